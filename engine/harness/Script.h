@@ -1,0 +1,94 @@
+// The input script that drives a run of duoplay (`--script FILE`): a list of timed pointer,
+// key and app events. This file only parses text into commands; the frame loop plays them.
+//
+// One command per line; `#` starts a comment to the end of the line (but not inside a quoted
+// name); blank lines are ignored. Every command starts with its time T: seconds of real clock
+// since start, a non-negative decimal such as `0`, `1.5` or `.25` (no signs, exponents, inf
+// or nan). A command runs on the first frame at or after its time. Lines need not be sorted:
+// the result is sorted stably by time, so equal times keep their file order.
+//
+// X and Y are logical pixels of the 1280x720 screen, origin top left, y downwards; decimals
+// are allowed and each must lie within 0..1280 and 0..720 (both ends included). SECONDS is a
+// non-negative decimal like T.
+//
+//   T tap X Y                 press and release at a point
+//   T tap "Name"              the centre of the first active object of that name
+//   T tap @Operation          the first active, interactable control bound to that operation
+//   T tap @Operation(N)       ... bound with the integer argument N (may be negative)
+//   T press X Y               pointer down
+//   T move X Y                pointer moves (while pressed: a drag step)
+//   T release                 pointer up where it is
+//   T hold X Y SECONDS        press, keep down for SECONDS, release
+//   T drag X1 Y1 X2 Y2 SECONDS  press at 1, move to 2 over SECONDS, release
+//   T key NAME                press and release a key; NAME is one of ScriptKeyNames()
+//   T background SECONDS      the app goes to the background; the real clock jumps by SECONDS
+//   T network on|off          network reachability
+//   T screenshot PATH         save the frame (PATH bare, or quoted when it holds spaces)
+//   T quit                    end the run
+//
+// Quoted text takes `\"` for a quote and `\\` for a backslash. Operation names are
+// identifiers (letters, digits, `_`) and `@Name(N)` is written without spaces.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+struct ScriptCommand {
+  enum class Kind {
+    TapPoint,
+    TapName,
+    TapOperation,
+    Press,
+    Move,
+    Release,
+    Hold,
+    Drag,
+    Key,
+    Background,
+    Network,
+    Screenshot,
+    Quit
+  };
+
+  double time = 0;  // seconds of real clock since start
+  Kind kind = Kind::Quit;
+  int line = 0;  // 1-based line in the script, for messages
+  float x = 0, y = 0, x2 = 0, y2 = 0;
+  double seconds = 0;      // hold, drag and background durations
+  std::string text;        // object name, operation, key name or screenshot path
+  std::optional<int> arg;  // the N of @Operation(N)
+  bool on = false;         // network on/off
+};
+
+struct ScriptParseResult {
+  std::vector<ScriptCommand> commands;  // sorted stably by time
+  std::vector<std::string> errors;      // each "line N: message"; empty when the script is good
+  bool ok() const { return errors.empty(); }
+};
+
+// The screen the coordinates refer to.
+inline constexpr float kScriptScreenWidth = 1280.0f;
+inline constexpr float kScriptScreenHeight = 720.0f;
+
+// Parses a whole script. On any bad line, `errors` lists every bad line and the caller runs
+// nothing; `commands` then holds only the good lines.
+ScriptParseResult ParseScript(std::string_view text);
+
+// Reads and parses a script file; an unreadable file gives one error naming the path.
+ScriptParseResult LoadScriptFile(const std::string& path);
+
+// One line of text for logs, without the time, e.g. `tap @Rock(2)` or `drag 10 20 300 20 0.5`.
+std::string DescribeCommand(const ScriptCommand& command);
+
+// The key names `key` accepts, all lower case: escape, return, space, tab, backspace, delete,
+// left, right, up, down, home, end, pageup, pagedown, a-z, 0-9 and f1-f12. Each is also a
+// name SDL_GetKeyFromName understands (it ignores case).
+std::span<const std::string_view> ScriptKeyNames();
+bool IsScriptKeyName(std::string_view name);
+
+}  // namespace eng
