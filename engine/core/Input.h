@@ -1,0 +1,49 @@
+// Input as the game sees it in a frame: the primary pointer (the mouse stands in for a finger)
+// and keys. Positions are logical screen pixels of the 1280x720 screen, origin top left, y down.
+// Events arriving between two frames are applied at the next frame's sampling; a press and a
+// release of the same button never land in the same frame (the release waits one frame).
+#pragma once
+
+#include "engine/math/Math.h"
+
+#include <optional>
+#include <string_view>
+
+namespace eng {
+
+enum class KeyCode {
+  None, Escape, Space, Return, Backspace, Tab, Left, Right, Up, Down,
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+  Count
+};
+
+class Input {
+ public:
+  static bool GetMouseButtonDown(int button = 0);
+  static bool GetMouseButton(int button = 0);
+  static bool GetMouseButtonUp(int button = 0);
+  static Vector2 mousePosition();
+  // Pointer movement since the last frame, in logical pixels.
+  static Vector2 mouseDelta();
+  static int touchCount() { return GetMouseButton(0) ? 1 : 0; }
+  static bool GetKeyDown(KeyCode k);
+  static bool GetKey(KeyCode k);
+  static bool GetKeyUp(KeyCode k);
+  static bool multiTouchEnabled();
+  static void setMultiTouchEnabled(bool on);
+  static std::optional<KeyCode> KeyFromName(std::string_view name);
+  static bool cursorVisible();
+  static void setCursorVisible(bool visible);
+
+  // Engine side: queue events, then sample once per frame.
+  static void QueuePointerDown(Vector2 p);
+  static void QueuePointerMove(Vector2 p);
+  static void QueuePointerUp();
+  static void QueueKeyDown(KeyCode k);
+  static void QueueKeyUp(KeyCode k);
+  static void Sample();
+  static void Reset();
+};
+
+}  // namespace eng

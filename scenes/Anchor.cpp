@@ -1,0 +1,2 @@
+// Scene builders live here.
+namespace scenes { int kAnchor = 0; }
