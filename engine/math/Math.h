@@ -201,6 +201,12 @@ struct Matrix4x4 {
   Matrix4x4 Inverse() const;
 };
 
+struct Ray {
+  Vector3 origin;
+  Vector3 direction;  // unit length
+  Vector3 GetPoint(float d) const { return origin + direction * d; }
+};
+
 inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline float MoveTowards(float a, float b, float d) {

@@ -1,0 +1,100 @@
+// The frame: an off-screen 1280x720 picture that every camera, the UI and the service overlays
+// draw into with SDL's software renderer (so headless screenshots need no display or GPU).
+// The window, when there is one, shows this picture letterboxed.
+#pragma once
+
+#include "engine/math/Math.h"
+#include "engine/render/FrameBuffer.h"
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace eng {
+
+class Camera;
+
+// A picture loaded from assets/ (SVG or PNG). `surface` keeps the pixels (ARGB8888) for the 3D
+// rasterizer; `texture` belongs to the frame's renderer.
+struct Texture {
+  std::string path;
+  SDL_Surface* surface = nullptr;
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;
+  bool placeholder = false;  // the file was missing or unreadable
+  ~Texture();
+};
+
+// Components that draw in world space through a camera (sprites, meshes, lines, particles,
+// world text). The frame finds them on active objects each frame.
+class WorldDrawable {
+ public:
+  virtual ~WorldDrawable() = default;
+  // 2D drawables are sorted by this (then by creation order); 3D ones ignore it.
+  virtual int sortingOrder() const { return 0; }
+  virtual bool is3D() const { return false; }
+  // Draws through cam; only called when the object's layer is in the camera's culling mask.
+  virtual void DrawWorld(const Camera& cam) = 0;
+};
+
+// Components whose colour and alpha tweens and fades can change.
+class Colored {
+ public:
+  virtual ~Colored() = default;
+  virtual Color color() const = 0;
+  virtual void setColor(Color c) = 0;
+};
+
+class Graphics {
+ public:
+  static constexpr int kWidth = 1280;
+  static constexpr int kHeight = 720;
+
+  // Creates the frame and its renderer. Works without a video device.
+  static bool Init();
+  static void Shutdown();
+  static bool ready();
+  static SDL_Renderer* renderer();
+  static SDL_Surface* frame();
+  // The frame's pixels and a depth buffer, for the 3D rasterizer. Flushes pending 2D drawing.
+  static FrameBuffer& frameBuffer();
+
+  // Draws one whole frame: clear, every active camera in depth order (3D, then 2D world
+  // drawables in sorting order), then the overlays in priority order (UI, service overlays).
+  static void RenderFrame();
+  // Overlays draw in screen space after the cameras; lower priority first. The UI uses 100;
+  // the service stand-ins (test ads, banners) use 1000 and up.
+  static int AddOverlay(int priority, std::function<void()> draw);
+  static void RemoveOverlay(int id);
+
+  // Pictures by path relative to assets/ ("ui/button_play.svg"); cached. A missing or unreadable
+  // picture logs one error and gives a visible placeholder.
+  static std::shared_ptr<Texture> LoadTexture(const std::string& assetPath);
+  static std::string AssetRoot();
+  static void SetAssetRoot(const std::string& dir);
+
+  // Text in the game's font (Comic Neue Bold); cached per text, size and colour.
+  static std::shared_ptr<Texture> RenderText(const std::string& text, int pixelSize, Color color,
+                                             int outlinePx = 0, Color outline = Color::Hex(0x2D2A32));
+  static TTF_Font* Font(int pixelSize);
+
+  // Screen-space drawing helpers (pixels, origin top left).
+  static void DrawTexture(const Texture& tex, const SDL_FRect& dst, Color tint = Color::white(),
+                          float angleDeg = 0, bool flipX = false, bool flipY = false,
+                          const SDL_Rect* src = nullptr);
+  static void FillRect(const SDL_FRect& r, Color c);
+  static void FillRoundedRect(const SDL_FRect& r, float radius, Color c);
+  static void FillCircle(Vector2 centre, float radius, Color c);
+  // Triangles in screen space with per-vertex colours (lines, particles, meshes drawn 2D).
+  static void DrawTriangles(const SDL_Vertex* vertices, int count, const Texture* tex = nullptr);
+  static void ClearColor(Color c);
+
+  // Writes the current frame as a PNG.
+  static bool SavePNG(const std::string& path);
+};
+
+}  // namespace eng
