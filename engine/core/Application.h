@@ -1,0 +1,40 @@
+// The running application as the game sees it: quitting, opening links, where data
+// lives, the package identifier and (simulated) network reachability.
+#pragma once
+
+#include <string>
+
+namespace eng {
+
+enum class NetworkReachability { NotReachable, ViaCarrierDataNetwork, ViaLocalAreaNetwork };
+
+class Application {
+ public:
+  // Asks the engine loop to stop after this frame; traced as kind "quit".
+  static void Quit();
+  static bool QuitRequested();
+
+  // Opens a link in the desktop browser (xdg-open, no shell involved); traced as kind
+  // "url". Headless it only traces. A launch failure logs a warning.
+  static void OpenURL(const std::string& url);
+
+  // Where saved data lives. Default: $XDG_DATA_HOME (or ~/.local/share) / identifier().
+  static std::string dataPath();
+  static void SetDataPath(const std::string& path);
+  // Package name, default "com.duoplay.playground".
+  static std::string identifier();
+  static void SetIdentifier(const std::string& id);
+
+  static bool isHeadless();
+  static void SetHeadless(bool headless);
+
+  // Simulated reachability (default: local network), switchable at run time; a change
+  // is traced as kind "network" with "state": "none" | "mobile" | "local".
+  static NetworkReachability internetReachability();
+  static void SetReachability(NetworkReachability state);
+
+  // Back to the defaults above (tests, engine restart).
+  static void Reset();
+};
+
+}  // namespace eng

@@ -1,0 +1,210 @@
+#include "engine/core/Application.h"
+
+#include "engine/core/Permissions.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Trace.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Captures the trace and restores every setting these tests change.
+class ApplicationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Application::Reset();
+    Screen::Reset();
+    Permissions::Configure(nullptr);
+    Debug::SetQuiet(true);
+    Trace::StartCapture();
+  }
+  void TearDown() override {
+    Trace::StopCapture();
+    Debug::SetQuiet(false);
+    Application::Reset();
+    Screen::Reset();
+    Permissions::Configure(nullptr);
+  }
+};
+
+// Puts a stand-in xdg-open first on PATH that records its arguments, one per line.
+class FakeXdgOpen {
+ public:
+  FakeXdgOpen() {
+    // Unique per process: ctest runs tests side by side.
+    dir_ = fs::path(::testing::TempDir()) / ("fake-xdg-open-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    record_ = dir_ / "args.txt";
+    const fs::path script = dir_ / "xdg-open";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << record_.string()
+                          << ".part' && mv '" << record_.string() << ".part' '" << record_.string()
+                          << "'\n";
+    ::chmod(script.c_str(), 0755);
+    const char* path = std::getenv("PATH");
+    oldPath_ = path ? path : "";
+    ::setenv("PATH", (dir_.string() + ":" + oldPath_).c_str(), 1);
+  }
+  ~FakeXdgOpen() {
+    ::setenv("PATH", oldPath_.c_str(), 1);
+    fs::remove_all(dir_);
+  }
+  // The recorded arguments, waiting up to two seconds for the child to write them.
+  std::string WaitForRecord() const {
+    for (int i = 0; i < 200 && !fs::exists(record_); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(record_);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  bool Launched() const { return fs::exists(record_); }
+
+ private:
+  fs::path dir_, record_;
+  std::string oldPath_;
+};
+
+TEST_F(ApplicationTest, QuitSetsTheFlagAndTraces) {
+  EXPECT_FALSE(Application::QuitRequested());
+  Application::Quit();
+  EXPECT_TRUE(Application::QuitRequested());
+  ASSERT_EQ(Trace::OfKind("quit").size(), 1u);
+}
+
+TEST_F(ApplicationTest, HeadlessOpenURLOnlyTraces) {
+  FakeXdgOpen fake;
+  Application::SetHeadless(true);
+  Application::OpenURL("https://example.com/privacy");
+  auto urls = Trace::OfKind("url");
+  ASSERT_EQ(urls.size(), 1u);
+  EXPECT_EQ(urls[0]["url"], "https://example.com/privacy");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(fake.Launched());
+}
+
+TEST_F(ApplicationTest, OpenURLPassesTheLinkAsOneArgumentWithoutAShell) {
+  FakeXdgOpen fake;
+  // Spaces, quotes and shell syntax must arrive untouched as one argument.
+  const std::string url = "https://example.com/a b?q='x'&r=$(touch /tmp/pwned);echo `id`";
+  Application::OpenURL(url);
+  EXPECT_EQ(fake.WaitForRecord(), "1\n" + url + "\n");
+  EXPECT_EQ(Trace::OfKind("url").size(), 1u);
+  EXPECT_TRUE(Trace::OfKind("log").empty());
+}
+
+TEST_F(ApplicationTest, OpenURLWithoutXdgOpenWarnsAndCarriesOn) {
+  const char* path = std::getenv("PATH");
+  const std::string oldPath = path ? path : "";
+  const fs::path empty =
+      fs::path(::testing::TempDir()) / ("no-programs-" + std::to_string(::getpid()));
+  fs::create_directories(empty);
+  ::setenv("PATH", empty.c_str(), 1);
+  Application::OpenURL("https://example.com");
+  ::setenv("PATH", oldPath.c_str(), 1);
+  fs::remove_all(empty);
+  EXPECT_EQ(Trace::OfKind("url").size(), 1u);
+  auto logs = Trace::OfKind("log");
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_EQ(logs[0]["level"], "warning");
+}
+
+TEST_F(ApplicationTest, OptionLikeLinkIsNotHandedToXdgOpen) {
+  FakeXdgOpen fake;
+  Application::OpenURL("--help");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(fake.Launched());
+  EXPECT_EQ(Trace::OfKind("log").size(), 1u);
+}
+
+TEST_F(ApplicationTest, IdentifierAndDataPath) {
+  EXPECT_EQ(Application::identifier(), "com.duoplay.playground");
+  EXPECT_NE(Application::dataPath().find("com.duoplay.playground"), std::string::npos);
+  Application::SetIdentifier("com.example.other");
+  EXPECT_NE(Application::dataPath().find("com.example.other"), std::string::npos);
+  Application::SetDataPath("/tmp/somewhere");
+  EXPECT_EQ(Application::dataPath(), "/tmp/somewhere");
+}
+
+TEST_F(ApplicationTest, ReachabilityChangesAreTracedOnce) {
+  EXPECT_EQ(Application::internetReachability(), NetworkReachability::ViaLocalAreaNetwork);
+  Application::SetReachability(NetworkReachability::ViaLocalAreaNetwork);  // no change
+  Application::SetReachability(NetworkReachability::NotReachable);
+  Application::SetReachability(NetworkReachability::NotReachable);
+  Application::SetReachability(NetworkReachability::ViaCarrierDataNetwork);
+  Application::SetReachability(NetworkReachability::ViaLocalAreaNetwork);
+  EXPECT_EQ(Application::internetReachability(), NetworkReachability::ViaLocalAreaNetwork);
+  auto records = Trace::OfKind("network");
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0]["state"], "none");
+  EXPECT_EQ(records[1]["state"], "mobile");
+  EXPECT_EQ(records[2]["state"], "local");
+}
+
+TEST_F(ApplicationTest, ScreenSettingsTraceEachRealChange) {
+  EXPECT_EQ(Screen::targetFrameRate(), 60);
+  EXPECT_EQ(Screen::width(), 1280);
+  EXPECT_EQ(Screen::height(), 720);
+  Screen::SetTargetFrameRate(60);  // already so: not traced
+  Screen::SetTargetFrameRate(30);
+  Screen::SetTargetFrameRate(0);  // back to the default
+  EXPECT_EQ(Screen::targetFrameRate(), 60);
+  Screen::SetNeverSleep(true);
+  Screen::SetOrientation(ScreenOrientation::Portrait);
+  Screen::SetFullScreen(true);
+  Screen::SetMultiTouch(false);
+  EXPECT_TRUE(Screen::neverSleep());
+  EXPECT_EQ(Screen::orientation(), ScreenOrientation::Portrait);
+  EXPECT_TRUE(Screen::fullScreen());
+  EXPECT_FALSE(Screen::multiTouchEnabled());
+
+  nlohmann::ordered_json seen = nlohmann::ordered_json::array();
+  for (auto& r : Trace::OfKind("screen")) seen.push_back({r["setting"], r["value"]});
+  EXPECT_EQ(seen, nlohmann::ordered_json::parse(R"([["targetFrameRate", 30],
+      ["targetFrameRate", 60], ["neverSleep", true], ["orientation", "Portrait"],
+      ["fullScreen", true], ["multiTouch", false]])"));
+}
+
+TEST_F(ApplicationTest, PermissionsGrantedUnlessConfiguredDenied) {
+  const std::string read = Permissions::kExternalStorageRead;
+  const std::string write = Permissions::kExternalStorageWrite;
+  EXPECT_TRUE(Permissions::HasUserAuthorizedPermission(write));
+
+  Permissions::Configure(nlohmann::json::parse(R"({"denied": [")" + write + R"("]})"));
+  EXPECT_FALSE(Permissions::HasUserAuthorizedPermission(write));
+  EXPECT_TRUE(Permissions::HasUserAuthorizedPermission(read));
+  Permissions::RequestUserPermission(write);
+  Permissions::RequestUserPermission(read);
+  EXPECT_FALSE(Permissions::HasUserAuthorizedPermission(write)) << "asking does not change it";
+  auto asked = Trace::OfKind("permission");
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0]["name"], write);
+  EXPECT_EQ(asked[0]["result"], "denied");
+  EXPECT_EQ(asked[1]["name"], read);
+  EXPECT_EQ(asked[1]["result"], "granted");
+
+  // A malformed setting replaces the old one too: warn and grant everything.
+  for (const char* bad : {R"({"denied": "x"})", R"({"denied": [3]})", R"([1])"}) {
+    SCOPED_TRACE(bad);
+    Permissions::Configure(nlohmann::json::parse(R"({"denied": [")" + write + R"("]})"));
+    Trace::ClearCaptured();
+    Permissions::Configure(nlohmann::json::parse(bad));
+    EXPECT_TRUE(Permissions::HasUserAuthorizedPermission(write));
+    EXPECT_EQ(Trace::OfKind("log").size(), 1u);
+  }
+}
+
+}  // namespace
+}  // namespace eng
