@@ -22,7 +22,7 @@ GameObject* GameObject::CreateWith(std::string name, std::unique_ptr<Transform> 
 GameObject* GameObject::Find(std::string_view name) { return World::Get().Find(name); }
 
 void GameObject::Destroy(GameObject* o, float delay) {
-  if (!o || o->destroyed()) return;
+  if (!o || o->destroyed() || o->pendingDestroy_) return;
   if (delay > 0) {
     World::Get().After(delay, Ref<GameObject>(o), [r = Ref<GameObject>(o)] {
       if (r) World::Get().MarkDestroy(r.get());

@@ -45,7 +45,7 @@ class GameObject : public Object {
   bool activeInHierarchy() const;
   void SetActive(bool active);
   bool CompareTag(std::string_view t) const { return tag == t; }
-  bool destroyed() const { return pendingDestroy_ || !alive(); }
+  bool destroyed() const { return !alive(); }
   bool keptAlive() const { return dontDestroy_; }
 
   template <class T, class... Args>

@@ -143,7 +143,7 @@ void World::OnComponentEnabledChanged(Component* c) {
 }
 
 void World::MarkDestroy(GameObject* o) {
-  if (!o || o->destroyed()) return;
+  if (!o || o->destroyed() || o->pendingDestroy_) return;
   Walk(o, [](GameObject* g) { g->pendingDestroy_ = true; });
   anyDestroyPending_ = true;
 }

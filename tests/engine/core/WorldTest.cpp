@@ -1,0 +1,299 @@
+// Lifecycle order, deferred destroy, safe references, scene loads, routines and named operations.
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace eng;
+
+namespace {
+
+std::vector<std::string> gLog;
+
+class Probe : public Component {
+ public:
+  std::string id;
+  int updates = 0;
+  int hits = 0;
+  int lastArg = -1;
+  void Awake() override { gLog.push_back(name() + ".Awake"); }
+  void OnEnable() override { gLog.push_back(name() + ".OnEnable"); }
+  void Start() override { gLog.push_back(name() + ".Start"); }
+  void Update() override {
+    ++updates;
+    if (updates == 1) gLog.push_back(name() + ".Update");
+  }
+  void LateUpdate() override {
+    if (updates == 1) gLog.push_back(name() + ".LateUpdate");
+  }
+  void OnDisable() override { gLog.push_back(name() + ".OnDisable"); }
+  void OnDestroy() override { gLog.push_back(name() + ".OnDestroy"); }
+  void Hit() { ++hits; }
+  void HitWith(int a) { lastArg = a; }
+  const OpTable* Ops() const override {
+    static const OpTable t = OpTable().Add("Hit", &Probe::Hit).Add("HitWith", &Probe::HitWith);
+    return &t;
+  }
+};
+
+Probe* MakeProbe(const std::string& id, GameObject* parent = nullptr) {
+  auto* o = GameObject::Create(id, parent);
+  auto* p = o->AddComponent<Probe>();
+  p->id = id;
+  return p;
+}
+
+class WorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    World::Get().Clear();
+    SceneManager::ClearRegistry();
+    Time::Reset(0);
+    Debug::SetQuiet(true);
+    gLog.clear();
+  }
+  void TearDown() override {
+    World::Get().Clear();
+    SceneManager::ClearRegistry();
+    Time::setTimeScale(1);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) World::Get().Frame(1.0 / 60);
+  }
+};
+
+TEST_F(WorldTest, SceneObjectsAllSetUpBeforeAnyStartThenUpdateAndLate) {
+  World::Get().BeginBuild();
+  MakeProbe("a");
+  auto* b = MakeProbe("b");
+  auto* hidden = MakeProbe("h");
+  hidden->gameObject()->SetActive(false);
+  World::Get().EndBuild();
+  (void)b;
+  Frames(1);
+  std::vector<std::string> want = {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start",
+                                   "b.Start", "a.Update",   "b.Update", "a.LateUpdate",
+                                   "b.LateUpdate"};
+  EXPECT_EQ(gLog, want);
+  gLog.clear();
+  hidden->gameObject()->SetActive(true);  // set-up only on first activation
+  EXPECT_EQ(gLog, (std::vector<std::string>{"h.Awake", "h.OnEnable"}));
+}
+
+TEST_F(WorldTest, ObjectCreatedDuringUpdateStartsNextFrame) {
+  struct Spawner : Component {
+    Probe* made = nullptr;
+    void Update() override {
+      if (!made) made = MakeProbe("late");
+    }
+  };
+  auto* s = GameObject::Create("s")->AddComponent<Spawner>();
+  Frames(1);
+  ASSERT_NE(s->made, nullptr);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+  EXPECT_EQ(s->made->updates, 0);
+  Frames(1);
+  EXPECT_EQ(gLog[2], "late.Start");
+  EXPECT_EQ(s->made->updates, 1);
+}
+
+TEST_F(WorldTest, DestroyIsDeferredAndRefsEmptyAfterward) {
+  auto* parent = MakeProbe("p");
+  auto* child = MakeProbe("c", parent->gameObject());
+  Ref<Probe> rp = parent, rc = child;
+  Ref<GameObject> ro = parent->gameObject();
+  Frames(1);
+  gLog.clear();
+  struct Killer : Component {
+    GameObject* victim;
+    bool seenAlive = false;
+    void Update() override {
+      GameObject::Destroy(victim);
+      seenAlive = victim->alive() && GameObject::Find("p") == victim;
+    }
+  };
+  auto* k = GameObject::Create("k")->AddComponent<Killer>();
+  k->victim = parent->gameObject();
+  Frames(1);
+  EXPECT_TRUE(k->seenAlive);  // still there for the rest of the frame
+  EXPECT_FALSE(rp);
+  EXPECT_FALSE(rc);
+  EXPECT_FALSE(ro);
+  EXPECT_EQ(GameObject::Find("c"), nullptr);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"p.OnDisable", "c.OnDisable", "p.OnDestroy",
+                                            "c.OnDestroy"}));
+}
+
+TEST_F(WorldTest, FindSeesOnlyActiveObjects) {
+  auto* a = MakeProbe("same");
+  auto* b = MakeProbe("same");
+  a->gameObject()->SetActive(false);
+  EXPECT_EQ(GameObject::Find("same"), b->gameObject());
+  EXPECT_EQ(World::Get().FindObjectsOfType<Probe>().size(), 1u);
+}
+
+TEST_F(WorldTest, SceneLoadHappensAtEndOfFrameAndKeepsKeptAliveObjects) {
+  int built1 = 0;
+  SceneManager::Register(0, "Zero", [] { MakeProbe("zero-obj"); });
+  SceneManager::Register(1, "One", [&] {
+    ++built1;
+    MakeProbe("one-obj");
+  });
+  Trace::StartCapture();
+  ASSERT_TRUE(SceneManager::LoadImmediately(0));
+  auto* keeper = MakeProbe("keeper");
+  GameObject::DontDestroyOnLoad(keeper->gameObject());
+  Frames(1);
+  SceneManager::LoadScene(1);
+  EXPECT_EQ(SceneManager::activeSceneIndex(), 0);  // not yet
+  EXPECT_NE(GameObject::Find("zero-obj"), nullptr);
+  Frames(1);
+  EXPECT_EQ(SceneManager::activeSceneIndex(), 1);
+  EXPECT_EQ(SceneManager::activeSceneName(), "One");
+  EXPECT_EQ(built1, 1);
+  EXPECT_EQ(GameObject::Find("zero-obj"), nullptr);
+  EXPECT_NE(GameObject::Find("keeper"), nullptr);
+  auto scenes = Trace::OfKind("scene");
+  ASSERT_EQ(scenes.size(), 2u);
+  EXPECT_EQ(scenes[1]["name"], "One");
+  EXPECT_EQ(SceneManager::GetScenePathByBuildIndex(1), "scenes/One.scene");
+  EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 2);
+  Trace::StopCapture();
+}
+
+TEST_F(WorldTest, InvalidSceneLoadLogsAndLoadsNothing) {
+  SceneManager::Register(0, "Zero", [] {});
+  SceneManager::LoadImmediately(0);
+  Trace::StartCapture();
+  SceneManager::LoadScene(7);
+  SceneManager::LoadScene("Nowhere");
+  Frames(1);
+  EXPECT_EQ(SceneManager::activeSceneIndex(), 0);
+  auto logs = Trace::OfKind("log");
+  ASSERT_EQ(logs.size(), 2u);
+  EXPECT_EQ(logs[0]["level"], "error");
+  Trace::StopCapture();
+}
+
+Routine WaitThen(float s, bool real, int* done) {
+  if (real)
+    co_await WaitForSecondsRealtime{s};
+  else
+    co_await WaitForSeconds{s};
+  ++*done;
+}
+
+TEST_F(WorldTest, ScaledWaitsFreezeAtTimeScaleZeroRealOnesDoNot) {
+  auto* p = MakeProbe("r");
+  int scaled = 0, real = 0;
+  p->StartCoroutine(WaitThen(0.5f, false, &scaled));
+  p->StartCoroutine(WaitThen(0.5f, true, &real));
+  Time::setTimeScale(0);
+  Frames(60);
+  EXPECT_EQ(scaled, 0);
+  EXPECT_EQ(real, 1);
+  Time::setTimeScale(1);
+  Frames(29);
+  EXPECT_EQ(scaled, 0);
+  Frames(1);
+  EXPECT_EQ(scaled, 1);
+}
+
+TEST_F(WorldTest, RoutinesEndWithTheirObjectAndByHandle) {
+  auto* p = MakeProbe("r");
+  int a = 0, b = 0;
+  p->StartCoroutine(WaitThen(1, false, &a));
+  auto h = p->StartCoroutine(WaitThen(1, false, &b));
+  p->StopCoroutine(h);
+  Frames(10);
+  p->gameObject()->SetActive(false);  // deactivation ends them too
+  p->gameObject()->SetActive(true);
+  Frames(120);
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(b, 0);
+
+  int c = 0;
+  p->StartCoroutine(WaitThen(0.1f, false, &c));
+  GameObject::Destroy(p->gameObject());
+  Frames(30);
+  EXPECT_EQ(c, 0);
+  EXPECT_EQ(World::Get().routineCount(), 0u);
+}
+
+Routine Counter(int* ticks) {
+  for (;;) {
+    ++*ticks;
+    co_await NextFrame{};
+  }
+}
+
+Routine Inner(int* step) {
+  *step = 1;
+  co_await WaitForSeconds{0.25f};
+  *step = 2;
+}
+
+Routine Outer(int* step) {
+  co_await Inner(step);
+  *step = 3;
+}
+
+TEST_F(WorldTest, NextFrameAndNestedRoutines) {
+  auto* p = MakeProbe("r");
+  int ticks = 0, step = 0;
+  p->StartCoroutine(Counter(&ticks));
+  EXPECT_EQ(ticks, 1);  // runs at once until its first wait
+  p->StartCoroutine(Outer(&step));
+  EXPECT_EQ(step, 1);
+  Frames(3);
+  EXPECT_EQ(ticks, 4);
+  Frames(15);
+  EXPECT_EQ(step, 3);
+}
+
+TEST_F(WorldTest, NamedOperationsInvokeAndMessages) {
+  auto* p = MakeProbe("n");
+  EXPECT_TRUE(p->CallOp("HitWith", 2));
+  EXPECT_EQ(p->lastArg, 2);
+  EXPECT_FALSE(p->CallOp("Nope"));
+  p->Invoke("Hit", 0.5f);
+  EXPECT_TRUE(p->IsInvoking("Hit"));
+  Time::setTimeScale(0);
+  Frames(60);
+  EXPECT_EQ(p->hits, 0);  // delayed calls use scaled time
+  Time::setTimeScale(1);
+  Frames(30);
+  EXPECT_EQ(p->hits, 1);
+  EXPECT_TRUE(p->gameObject()->SendMessage("Hit"));
+  EXPECT_EQ(p->hits, 2);
+  p->gameObject()->SetActive(false);
+  EXPECT_FALSE(p->gameObject()->SendMessage("Hit"));  // inactive: no call
+}
+
+TEST_F(WorldTest, ReparentingKeepsWorldPosition) {
+  auto* a = GameObject::Create("a");
+  auto* b = GameObject::Create("b");
+  a->transform()->setPosition({2, 0, 0});
+  a->transform()->setLocalScale({2, 2, 2});
+  a->transform()->setEulerAngles({0, 0, 90});
+  b->transform()->setPosition({3, 4, 5});
+  b->transform()->SetParent(a->transform());
+  Vector3 p = b->transform()->position();
+  EXPECT_NEAR(p.x, 3, 1e-4);
+  EXPECT_NEAR(p.y, 4, 1e-4);
+  EXPECT_NEAR(p.z, 5, 1e-4);
+  EXPECT_NEAR(b->transform()->lossyScale().x, 1, 1e-4);
+  Vector3 local = a->transform()->InverseTransformPoint({3, 4, 5});
+  EXPECT_NEAR((b->transform()->localPosition() - local).Length(), 0, 1e-4);
+  EXPECT_FALSE(b->activeInHierarchy() == false);
+  a->SetActive(false);
+  EXPECT_FALSE(b->activeInHierarchy());
+}
+
+}  // namespace
