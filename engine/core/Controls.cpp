@@ -11,4 +11,20 @@ bool OpBinding::Invoke() const {
   return any;
 }
 
+namespace {
+std::vector<ScreenLocator::Fn>& Locators() {
+  static std::vector<ScreenLocator::Fn> v;
+  return v;
+}
+}  // namespace
+
+void ScreenLocator::Add(Fn fn) { Locators().push_back(std::move(fn)); }
+
+std::optional<Vector2> ScreenLocator::Locate(GameObject* o) {
+  if (!o) return std::nullopt;
+  for (auto& f : Locators())
+    if (auto p = f(o)) return p;
+  return std::nullopt;
+}
+
 }  // namespace eng

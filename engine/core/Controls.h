@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,15 @@ class Control {
       if (b.op == op && (!arg || b.arg == arg)) return true;
     return false;
   }
+};
+
+// Where an object stands on the logical screen. The UI and the cameras each add a locator
+// (rectangle centre; world position as the main camera sees it); the first answer wins.
+class ScreenLocator {
+ public:
+  using Fn = std::function<std::optional<Vector2>(GameObject*)>;
+  static void Add(Fn fn);
+  static std::optional<Vector2> Locate(GameObject* object);
 };
 
 }  // namespace eng

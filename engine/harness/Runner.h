@@ -1,0 +1,60 @@
+// Runs the game: in a window with real time, or headless at a fixed step as fast as it can,
+// optionally driven by an input script. Tests use it in-process with a script text.
+#pragma once
+
+#include "engine/harness/Options.h"
+#include "engine/harness/Script.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Runner {
+ public:
+  // Engine modules and the game hook in here: `install` runs once after the engine's services
+  // are up and before the start scene loads (register scenes, install UI and physics, ...).
+  static void AddInstaller(std::function<void()> install);
+
+  // Sets up every service from the options (data dir, trace, settings, seed, network) and
+  // loads the start scene. Returns an exit code other than 0 on failure, with the message
+  // printed to stderr.
+  int Start(const Options& options, const std::vector<ScriptCommand>& script);
+  // One frame: script commands due, the engine frame, screenshots, presenting.
+  void Step();
+  bool finished() const { return finished_; }
+  // Start, then Step until finished; then Stop.
+  int Run(const Options& options, const std::vector<ScriptCommand>& script);
+  // Sends the quit notification and closes files.
+  void Stop();
+
+  double frameStep() const { return step_; }
+
+ private:
+  struct Gesture {  // a drag or hold in progress
+    bool drag = false;
+    double start = 0, end = 0;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  };
+  void RunDue(double now);
+  void Execute(const ScriptCommand& c);
+  void Tap(float x, float y);
+  void PumpWindowEvents();
+  void Present();
+  bool InitWindow();
+
+  Options options_;
+  std::vector<ScriptCommand> script_;
+  size_t next_ = 0;
+  std::vector<Gesture> gestures_;
+  std::vector<std::string> screenshots_;  // due at the end of this frame
+  double step_ = 1.0 / 60;
+  double stopAt_ = 0;
+  bool finished_ = false;
+  bool stopped_ = true;
+  bool backgrounded_ = false;
+  uint64_t lastCounter_ = 0;
+};
+
+}  // namespace eng

@@ -1,2 +1,0 @@
-// Scene builders live here.
-namespace scenes { int kAnchor = 0; }

@@ -1,0 +1,6 @@
+// A first scene that shows drawing works: a picture and a line of text.
+namespace scenes {
+
+void BuildPlaceholder() {}
+
+}  // namespace scenes
