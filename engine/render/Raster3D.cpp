@@ -1,0 +1,524 @@
+#include "engine/render/Raster3D.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace eng {
+
+namespace {
+
+// Screen positions are snapped to 1/16 pixel so edge tests are exact integers: shared edges then
+// cover each pixel exactly once (top-left rule), whatever order the triangles come in.
+constexpr int kSubPixel = 16;
+constexpr int kHalfSubPixel = kSubPixel / 2;
+// Triangles reaching further than this many viewport half-widths outside are clipped, which
+// keeps snapped coordinates small; anything nearer is simply scissored per row.
+constexpr float kGuardBand = 8.0f;
+constexpr float kMinW = 1e-5f;
+
+enum ClipCode : uint32_t {
+  kLeft = 1u << 0,
+  kRight = 1u << 1,
+  kBottom = 1u << 2,
+  kTop = 1u << 3,
+  kNear = 1u << 4,
+  kFar = 1u << 5,
+  kGuardLeft = 1u << 6,
+  kGuardRight = 1u << 7,
+  kGuardBottom = 1u << 8,
+  kGuardTop = 1u << 9,
+  kTinyW = 1u << 10,
+  kInvalid = 1u << 11,
+};
+constexpr uint32_t kOutsideBits = kLeft | kRight | kBottom | kTop | kNear | kFar;
+constexpr uint32_t kClipBits =
+    kNear | kFar | kGuardLeft | kGuardRight | kGuardBottom | kGuardTop | kTinyW;
+constexpr uint32_t kClipPlanes[] = {kNear,       kFar,         kTinyW,   kGuardLeft,
+                                    kGuardRight, kGuardBottom, kGuardTop};
+
+struct Clip4 {
+  float x, y, z, w;
+};
+
+// A corner on its way to the screen: clip-space position plus what gets interpolated.
+struct ClipVert {
+  float x, y, z, w;
+  float r, g, b;  // lit colour, 0..255
+  float u, v;
+};
+
+uint32_t ComputeCode(const Clip4& c) {
+  if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z) || !std::isfinite(c.w))
+    return kInvalid;
+  uint32_t code = 0;
+  if (c.x < -c.w) code |= kLeft;
+  if (c.x > c.w) code |= kRight;
+  if (c.y < -c.w) code |= kBottom;
+  if (c.y > c.w) code |= kTop;
+  if (c.z < -c.w) code |= kNear;
+  if (c.z > c.w) code |= kFar;
+  float g = kGuardBand * c.w;
+  if (c.x < -g) code |= kGuardLeft;
+  if (c.x > g) code |= kGuardRight;
+  if (c.y < -g) code |= kGuardBottom;
+  if (c.y > g) code |= kGuardTop;
+  if (c.w < kMinW) code |= kTinyW;
+  return code;
+}
+
+// In double: a corner can be millions of units off screen while the crossing point must be
+// exact to a fraction of a pixel.
+double PlaneDistance(uint32_t plane, const ClipVert& v) {
+  const double x = v.x, y = v.y, z = v.z, w = v.w, g = kGuardBand;
+  switch (plane) {
+    case kNear:
+      return z + w;
+    case kFar:
+      return w - z;
+    case kTinyW:
+      return w - kMinW;
+    case kGuardLeft:
+      return x + g * w;
+    case kGuardRight:
+      return g * w - x;
+    case kGuardBottom:
+      return y + g * w;
+    default:
+      return g * w - y;
+  }
+}
+
+ClipVert LerpVert(const ClipVert& a, const ClipVert& b, double t) {
+  auto l = [t](float p, float q) { return static_cast<float>(p + (double(q) - p) * t); };
+  return {l(a.x, b.x), l(a.y, b.y), l(a.z, b.z), l(a.w, b.w), l(a.r, b.r),
+          l(a.g, b.g), l(a.b, b.b), l(a.u, b.u), l(a.v, b.v)};
+}
+
+constexpr int kMaxPolygon = 16;
+
+// Sutherland-Hodgman against the planes in mask; returns the vertex count left in poly.
+int ClipPolygon(ClipVert* poly, int n, uint32_t mask) {
+  ClipVert tmp[kMaxPolygon];
+  for (uint32_t plane : kClipPlanes) {
+    if (!(mask & plane)) continue;
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+      const ClipVert& a = poly[i];
+      const ClipVert& b = poly[(i + 1) % n];
+      double da = PlaneDistance(plane, a), db = PlaneDistance(plane, b);
+      if (da >= 0) tmp[m++] = a;
+      if ((da >= 0) != (db >= 0)) tmp[m++] = LerpVert(a, b, da / (da - db));
+    }
+    n = m;
+    for (int i = 0; i < n; ++i) poly[i] = tmp[i];
+    if (n < 3) return 0;
+  }
+  return n;
+}
+
+int64_t FloorDiv(int64_t n, int64_t d) {  // d > 0
+  return n >= 0 ? n / d : -((-n + d - 1) / d);
+}
+int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
+
+struct Target {
+  uint32_t* pixels;
+  int pitch;
+  float* depth;
+  int depthPitch;
+  int clipX0, clipY0, clipX1, clipY1;  // exclusive max
+  float vpX, vpY, vpW, vpH;
+};
+
+struct Shade {
+  uint32_t alpha256;
+  bool blend;
+  const uint32_t* texture;
+  int texW, texH;
+  Vector2 offset;  // wrapped into [0, 1)
+};
+
+// Everything a triangle's spans need, set up once per triangle.
+struct Setup {
+  int row0, row1;
+  int64_t edgeA[3], edgeK[3], edgeStep[3];
+  float originX, originY;
+  float z0, dzdx, dzdy;
+  // Interpolated attributes in the order FillSpans reads them.
+  float attr0[6], attrDx[6], attrDy[6];
+  uint32_t rgb;
+};
+
+inline uint32_t ToByte255(float v) {
+  return v <= 0 ? 0u : (v >= 255 ? 255u : static_cast<uint32_t>(v + 0.5f));
+}
+
+// Wraps a texel coordinate into [0, size); most coordinates are in range already.
+inline int WrapTexel(int i, int size) {
+  if (static_cast<unsigned>(i) < static_cast<unsigned>(size)) return i;
+  i %= size;
+  return i < 0 ? i + size : i;
+}
+
+inline int FloorToInt(float f) {
+  int i = static_cast<int>(f);
+  return f < static_cast<float>(i) ? i - 1 : i;
+}
+
+template <bool kVary, bool kTex, bool kBlend>
+void FillSpans(const Target& t, const Shade& sh, Setup& s) {
+  // Attribute slots: colour first (screen-linear, like Gouraud hardware), then 1/w, u/w, v/w
+  // (perspective-correct, so textures do not swim).
+  constexpr int kColorAttr = 0, kInvWAttr = kVary ? 3 : 0, kUvAttr = kInvWAttr + 1;
+  constexpr int kAttrs = (kVary ? 3 : 0) + (kTex ? 3 : 0);
+  const float texW = static_cast<float>(sh.texW), texH = static_cast<float>(sh.texH);
+  for (int py = s.row0; py <= s.row1; ++py) {
+    int64_t lo = t.clipX0, hi = t.clipX1 - 1;
+    bool empty = false;
+    for (int k = 0; k < 3; ++k) {
+      int64_t a = s.edgeA[k], kk = s.edgeK[k];
+      s.edgeK[k] += s.edgeStep[k];
+      if (a > 0) {
+        lo = std::max(lo, CeilDiv(-kk, a));
+      } else if (a < 0) {
+        hi = std::min(hi, FloorDiv(kk, -a));
+      } else if (kk < 0) {
+        empty = true;
+      }
+    }
+    if (empty || lo > hi) continue;
+    const int x0 = static_cast<int>(lo), x1 = static_cast<int>(hi);
+    const float fx = x0 + 0.5f - s.originX, fy = py + 0.5f - s.originY;
+    const float z = s.z0 + s.dzdx * fx + s.dzdy * fy;
+    uint32_t* prow = t.pixels + static_cast<size_t>(py) * t.pitch;
+    float* drow = t.depth + static_cast<size_t>(py) * t.depthPitch;
+    if constexpr (kAttrs == 0) {
+      const uint32_t opaque = 0xFF000000u | s.rgb;
+      for (int x = x0, i = 0; x <= x1; ++x, ++i) {
+        float zz = z + s.dzdx * static_cast<float>(i);
+        if (zz < drow[x]) {
+          if constexpr (kBlend) {
+            prow[x] = FrameBuffer::Blend(prow[x], s.rgb, sh.alpha256);
+          } else {
+            prow[x] = opaque;
+            drow[x] = zz;
+          }
+        }
+      }
+    } else {
+      float base[kAttrs];
+      for (int a = 0; a < kAttrs; ++a) base[a] = s.attr0[a] + s.attrDx[a] * fx + s.attrDy[a] * fy;
+      for (int x = x0, i = 0; x <= x1; ++x, ++i) {
+        const float fi = static_cast<float>(i);
+        const float zz = z + s.dzdx * fi;
+        if (!(zz < drow[x])) continue;
+        uint32_t r, g, b;
+        if constexpr (kVary) {
+          r = ToByte255(base[kColorAttr] + s.attrDx[kColorAttr] * fi);
+          g = ToByte255(base[kColorAttr + 1] + s.attrDx[kColorAttr + 1] * fi);
+          b = ToByte255(base[kColorAttr + 2] + s.attrDx[kColorAttr + 2] * fi);
+        } else {
+          r = (s.rgb >> 16) & 255;
+          g = (s.rgb >> 8) & 255;
+          b = s.rgb & 255;
+        }
+        [[maybe_unused]] uint32_t alpha = sh.alpha256;
+        if constexpr (kTex) {
+          const float w = 1.0f / (base[kInvWAttr] + s.attrDx[kInvWAttr] * fi);
+          const float u = (base[kUvAttr] + s.attrDx[kUvAttr] * fi) * w + sh.offset.x;
+          const float v = (base[kUvAttr + 1] + s.attrDx[kUvAttr + 1] * fi) * w + sh.offset.y;
+          const int tx = WrapTexel(FloorToInt(u * texW), sh.texW);
+          const int ty = WrapTexel(FloorToInt((1.0f - v) * texH), sh.texH);
+          const uint32_t texel = sh.texture[ty * sh.texW + tx];
+          const uint32_t ta = texel >> 24;
+          if constexpr (kBlend) {
+            alpha = (alpha * ta + 127) / 255;
+          } else {
+            if (ta < 128) continue;
+          }
+          // Colour 0..255 times texel 0..255, scaled back to 0..255.
+          r = (((texel >> 16) & 255) * (r + 1)) >> 8;
+          g = (((texel >> 8) & 255) * (g + 1)) >> 8;
+          b = ((texel & 255) * (b + 1)) >> 8;
+        }
+        const uint32_t rgb = r << 16 | g << 8 | b;
+        if constexpr (kBlend) {
+          prow[x] = FrameBuffer::Blend(prow[x], rgb, alpha);
+        } else {
+          prow[x] = 0xFF000000u | rgb;
+          drow[x] = zz;
+        }
+      }
+    }
+  }
+}
+
+// Rasterizes one triangle whose corners are in front of the camera (w > 0) and are expected to
+// appear clockwise on screen; anything else (including slivers that snap flat) is skipped.
+void RasterTriangle(const Target& t, const Shade& sh, const ClipVert& v0, const ClipVert& v1,
+                    const ClipVert& v2) {
+  const ClipVert* v[3] = {&v0, &v1, &v2};
+  float sx[3], sy[3], sz[3], iw[3];
+  int64_t X[3], Y[3];
+  for (int i = 0; i < 3; ++i) {
+    iw[i] = 1.0f / v[i]->w;
+    sx[i] = t.vpX + (v[i]->x * iw[i] + 1.0f) * 0.5f * t.vpW;
+    sy[i] = t.vpY + (1.0f - v[i]->y * iw[i]) * 0.5f * t.vpH;
+    sz[i] = v[i]->z * iw[i];
+    X[i] = std::llrint(sx[i] * kSubPixel);
+    Y[i] = std::llrint(sy[i] * kSubPixel);
+  }
+  const int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
+  if (area <= 0) return;
+
+  Setup s;
+  const int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
+  s.row0 = static_cast<int>(std::max<int64_t>(CeilDiv(minY - kHalfSubPixel, kSubPixel), t.clipY0));
+  s.row1 =
+      static_cast<int>(std::min<int64_t>(FloorDiv(maxY - kHalfSubPixel, kSubPixel), t.clipY1 - 1));
+  if (s.row0 > s.row1) return;
+  const int64_t minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
+  if (CeilDiv(minX - kHalfSubPixel, kSubPixel) >= t.clipX1 ||
+      FloorDiv(maxX - kHalfSubPixel, kSubPixel) < t.clipX0)
+    return;
+
+  const int64_t firstPy = static_cast<int64_t>(s.row0) * kSubPixel + kHalfSubPixel;
+  for (int k = 0; k < 3; ++k) {
+    int i = k, j = (k + 1) % 3;
+    int64_t dX = X[j] - X[i], dY = Y[j] - Y[i];
+    // Top edges (flat, triangle below) and left edges (going up on screen) own their pixels.
+    bool topLeft = (dY == 0 && dX > 0) || dY < 0;
+    s.edgeA[k] = -kSubPixel * dY;
+    s.edgeK[k] = dX * (firstPy - Y[i]) - dY * (kHalfSubPixel - X[i]) - (topLeft ? 0 : 1);
+    s.edgeStep[k] = kSubPixel * dX;
+  }
+
+  // Gradients of an attribute over the screen, from the snapped corner positions.
+  const float x0 = X[0] / float(kSubPixel), y0 = Y[0] / float(kSubPixel);
+  const float ex1 = X[1] / float(kSubPixel) - x0, ey1 = Y[1] / float(kSubPixel) - y0;
+  const float ex2 = X[2] / float(kSubPixel) - x0, ey2 = Y[2] / float(kSubPixel) - y0;
+  const float invArea = float(kSubPixel * kSubPixel) / static_cast<float>(area);
+  auto gradient = [&](float f0, float f1, float f2, float& dx, float& dy) {
+    dx = ((f1 - f0) * ey2 - (f2 - f0) * ey1) * invArea;
+    dy = ((f2 - f0) * ex1 - (f1 - f0) * ex2) * invArea;
+  };
+  s.originX = x0;
+  s.originY = y0;
+  s.z0 = sz[0];
+  gradient(sz[0], sz[1], sz[2], s.dzdx, s.dzdy);
+
+  const bool vary = !(v0.r == v1.r && v0.r == v2.r && v0.g == v1.g && v0.g == v2.g &&
+                      v0.b == v1.b && v0.b == v2.b);
+  const bool tex = sh.texture != nullptr;
+  s.rgb = ToByte255(v0.r) << 16 | ToByte255(v0.g) << 8 | ToByte255(v0.b);
+  int n = 0;
+  auto addAttr = [&](float a0, float a1, float a2) {
+    s.attr0[n] = a0;
+    gradient(a0, a1, a2, s.attrDx[n], s.attrDy[n]);
+    ++n;
+  };
+  if (vary) {
+    addAttr(v0.r, v1.r, v2.r);
+    addAttr(v0.g, v1.g, v2.g);
+    addAttr(v0.b, v1.b, v2.b);
+  }
+  if (tex) {
+    addAttr(iw[0], iw[1], iw[2]);
+    addAttr(v0.u * iw[0], v1.u * iw[1], v2.u * iw[2]);
+    addAttr(v0.v * iw[0], v1.v * iw[1], v2.v * iw[2]);
+  }
+
+  const int mode = (vary ? 4 : 0) | (tex ? 2 : 0) | (sh.blend ? 1 : 0);
+  switch (mode) {
+    case 0:
+      FillSpans<false, false, false>(t, sh, s);
+      break;
+    case 1:
+      FillSpans<false, false, true>(t, sh, s);
+      break;
+    case 2:
+      FillSpans<false, true, false>(t, sh, s);
+      break;
+    case 3:
+      FillSpans<false, true, true>(t, sh, s);
+      break;
+    case 4:
+      FillSpans<true, false, false>(t, sh, s);
+      break;
+    case 5:
+      FillSpans<true, false, true>(t, sh, s);
+      break;
+    case 6:
+      FillSpans<true, true, false>(t, sh, s);
+      break;
+    default:
+      FillSpans<true, true, true>(t, sh, s);
+      break;
+  }
+}
+
+float Determinant3(const Matrix4x4& m) {
+  return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+         m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+         m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+}
+
+// Reused between draws so a frame allocates nothing once the buffers have grown.
+struct Scratch {
+  std::vector<Clip4> clip;
+  std::vector<uint32_t> codes;
+  std::vector<Vector3> world;
+  std::vector<Vector3> lightFront, lightBack;  // per-vertex light factors for smooth shading
+};
+thread_local Scratch gScratch;
+
+}  // namespace
+
+void DrawMesh(FrameBuffer& fb, const Mesh& mesh, const Matrix4x4& model, const Matrix4x4& view,
+              const Matrix4x4& proj, const Material3D& mat, const Light3D& light) {
+  if (!fb.pixels || fb.width <= 0 || fb.height <= 0) return;
+  const size_t nv = mesh.vertices.size();
+  if (nv == 0 || mesh.triangles.size() < 3) return;
+  if (fb.depth.size() != static_cast<size_t>(fb.width) * fb.height) fb.ClearDepth();
+
+  const PixelRect vp = fb.EffectiveViewport();
+  Target t;
+  t.pixels = fb.pixels;
+  t.pitch = fb.pitchPixels > 0 ? fb.pitchPixels : fb.width;
+  t.depth = fb.depth.data();
+  t.depthPitch = fb.width;
+  t.clipX0 = std::max(vp.x, 0);
+  t.clipY0 = std::max(vp.y, 0);
+  t.clipX1 = std::min(vp.x + vp.w, fb.width);
+  t.clipY1 = std::min(vp.y + vp.h, fb.height);
+  if (t.clipX0 >= t.clipX1 || t.clipY0 >= t.clipY1) return;
+  t.vpX = static_cast<float>(vp.x);
+  t.vpY = static_cast<float>(vp.y);
+  t.vpW = static_cast<float>(vp.w);
+  t.vpH = static_cast<float>(vp.h);
+
+  const bool hasColors = mesh.colors.size() == nv;
+  const bool hasUv = mesh.uv.size() == nv;
+  const bool smooth = !mat.flatShading && mesh.normals.size() == nv;
+  const bool lit = !mat.unlit;
+
+  Shade sh;
+  sh.texture = mat.texture && mat.texW > 0 && mat.texH > 0 && hasUv ? mat.texture : nullptr;
+  sh.texW = mat.texW;
+  sh.texH = mat.texH;
+  sh.offset = {mat.textureOffset.x - std::floor(mat.textureOffset.x),
+               mat.textureOffset.y - std::floor(mat.textureOffset.y)};
+  if (!std::isfinite(sh.offset.x) || !std::isfinite(sh.offset.y)) sh.offset = {};
+
+  Scratch& sc = gScratch;
+  sc.clip.resize(nv);
+  sc.codes.resize(nv);
+  const Matrix4x4 mvp = proj * view * model;
+  for (size_t i = 0; i < nv; ++i) {
+    float w;
+    Vector3 c = mvp.MultiplyPoint4(mesh.vertices[i], w);
+    sc.clip[i] = {c.x, c.y, c.z, w};
+    sc.codes[i] = ComputeCode(sc.clip[i]);
+  }
+
+  const Vector3 toLight = light.direction.Normalized();
+  const Vector3 lightRgb{light.color.r, light.color.g, light.color.b};
+  const Vector3 ambient{light.ambient, light.ambient, light.ambient};
+  auto lightFactor = [&](Vector3 n) {
+    return ambient + lightRgb * std::max(0.0f, Vector3::Dot(n, toLight));
+  };
+  const bool mirrored = Determinant3(model) < 0;
+  if (lit && smooth) {
+    const Matrix4x4 inv = model.Inverse();
+    sc.lightFront.resize(nv);
+    if (mat.doubleSided) sc.lightBack.resize(nv);
+    for (size_t i = 0; i < nv; ++i) {
+      Vector3 n = mesh.normals[i];
+      Vector3 wn = Vector3{inv.at(0, 0) * n.x + inv.at(1, 0) * n.y + inv.at(2, 0) * n.z,
+                           inv.at(0, 1) * n.x + inv.at(1, 1) * n.y + inv.at(2, 1) * n.z,
+                           inv.at(0, 2) * n.x + inv.at(1, 2) * n.y + inv.at(2, 2) * n.z}
+                       .Normalized();
+      sc.lightFront[i] = lightFactor(wn);
+      if (mat.doubleSided) sc.lightBack[i] = lightFactor(-wn);
+    }
+  } else if (lit) {
+    sc.world.resize(nv);
+    for (size_t i = 0; i < nv; ++i) sc.world[i] = model.MultiplyPoint(mesh.vertices[i]);
+  }
+
+  const Color mc = mat.color;
+  const int* tri = mesh.triangles.data();
+  const size_t triCount = mesh.triangles.size() / 3;
+  for (size_t ti = 0; ti < triCount; ++ti, tri += 3) {
+    const uint32_t i0 = static_cast<uint32_t>(tri[0]), i1 = static_cast<uint32_t>(tri[1]),
+                   i2 = static_cast<uint32_t>(tri[2]);
+    if (i0 >= nv || i1 >= nv || i2 >= nv) continue;
+    const uint32_t c0 = sc.codes[i0], c1 = sc.codes[i1], c2 = sc.codes[i2];
+    if ((c0 & c1 & c2 & kOutsideBits) || ((c0 | c1 | c2) & kInvalid)) continue;
+
+    // Facing from the homogeneous corners (valid even for corners behind the camera): the sign
+    // of det[x y w] is the winding as the eye sees it.
+    const Clip4 &p0 = sc.clip[i0], &p1 = sc.clip[i1], &p2 = sc.clip[i2];
+    const float det = p0.x * (p1.y * p2.w - p1.w * p2.y) - p0.y * (p1.x * p2.w - p1.w * p2.x) +
+                      p0.w * (p1.x * p2.y - p1.y * p2.x);
+    if (det == 0) continue;
+    const bool clockwiseOnScreen = det < 0;
+    const bool front = clockwiseOnScreen != mirrored;
+    if (!front && !mat.doubleSided) continue;
+
+    const uint32_t idx[3] = {i0, i1, i2};
+    Vector3 faceLight{1, 1, 1};
+    if (lit && !smooth) {
+      Vector3 n =
+          Vector3::Cross(sc.world[i1] - sc.world[i0], sc.world[i2] - sc.world[i0]).Normalized();
+      if (mirrored != !front) n = -n;
+      faceLight = lightFactor(n);
+    }
+    ClipVert cv[kMaxPolygon];
+    float alpha = mc.a;
+    if (hasColors) {
+      alpha *= (mesh.colors[i0].a + mesh.colors[i1].a + mesh.colors[i2].a) * (1.0f / 3.0f);
+    }
+    for (int k = 0; k < 3; ++k) {
+      const uint32_t i = idx[k];
+      Color base = hasColors ? mc * mesh.colors[i] : mc;
+      Vector3 f = !lit ? Vector3{1, 1, 1}
+                       : (smooth ? (front ? sc.lightFront[i] : sc.lightBack[i]) : faceLight);
+      const Clip4& p = sc.clip[i];
+      Vector2 uv = hasUv ? mesh.uv[i] : Vector2{};
+      cv[k] = {p.x,
+               p.y,
+               p.z,
+               p.w,
+               std::min(base.r * f.x, 1.0f) * 255.0f,
+               std::min(base.g * f.y, 1.0f) * 255.0f,
+               std::min(base.b * f.z, 1.0f) * 255.0f,
+               uv.x,
+               uv.y};
+    }
+    if (alpha <= 1.0f / 512.0f) continue;
+    sh.blend = alpha < 1.0f - 1.0f / 512.0f;
+    sh.alpha256 = static_cast<uint32_t>(Clamp01(alpha) * 256.0f + 0.5f);
+    if (!clockwiseOnScreen) std::swap(cv[1], cv[2]);
+
+    const uint32_t needClip = (c0 | c1 | c2) & kClipBits;
+    if (!needClip) {
+      RasterTriangle(t, sh, cv[0], cv[1], cv[2]);
+      continue;
+    }
+    const int n = ClipPolygon(cv, 3, needClip);
+    for (int k = 1; k + 1 < n; ++k) RasterTriangle(t, sh, cv[0], cv[k], cv[k + 1]);
+  }
+}
+
+Vector3 ProjectToScreen(Vector3 point, const Matrix4x4& view, const Matrix4x4& proj, int width,
+                        int height) {
+  const Vector3 v = view.MultiplyPoint(point);
+  float w;
+  const Vector3 c = proj.MultiplyPoint4(v, w);
+  if (std::fabs(w) < 1e-12f) return {0, 0, v.z};
+  return {(c.x / w + 1.0f) * 0.5f * width, (1.0f - c.y / w) * 0.5f * height, v.z};
+}
+
+}  // namespace eng

@@ -1,0 +1,319 @@
+#include "engine/render/Raster3D.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace eng {
+namespace {
+
+constexpr uint32_t kBackground = 0xFF000000u;
+constexpr uint32_t kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu;
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+
+// A square facing the camera (which looks along +z), centred on (0, 0, z).
+Mesh FacingQuad(float half, float z) {
+  Mesh m;
+  m.vertices = {{-half, half, z}, {half, half, z}, {half, -half, z}, {-half, -half, z}};
+  m.uv = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+  m.normals = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+  m.triangles = {0, 1, 2, 0, 2, 3};
+  return m;
+}
+
+Mesh Reversed(Mesh m) {
+  for (size_t i = 0; i < m.triangles.size(); i += 3)
+    std::swap(m.triangles[i + 1], m.triangles[i + 2]);
+  return m;
+}
+
+Material3D Unlit(Color c) {
+  Material3D m;
+  m.color = c;
+  m.unlit = true;
+  return m;
+}
+
+// A small screen with the camera at the origin looking along +z.
+class Raster3DTest : public ::testing::Test {
+ protected:
+  static constexpr int kW = 64, kH = 64;
+  std::vector<uint32_t> pixels = std::vector<uint32_t>(kW * kH, kBackground);
+  FrameBuffer fb{pixels.data(), kW, kH};
+  Matrix4x4 view = Matrix4x4::Identity();
+  Matrix4x4 proj = Matrix4x4::Perspective(60, 1, 0.1f, 100);
+  Light3D light;
+
+  void Draw(const Mesh& mesh, const Material3D& mat,
+            const Matrix4x4& model = Matrix4x4::Identity()) {
+    DrawMesh(fb, mesh, model, view, proj, mat, light);
+  }
+  int CountNot(uint32_t colour) const {
+    int n = 0;
+    for (uint32_t p : pixels) n += p != colour;
+    return n;
+  }
+  // The pixel a world point lands on.
+  uint32_t PixelAt(Vector3 world) const {
+    Vector3 s = ProjectToScreen(world, view, proj, kW, kH);
+    return fb.At(static_cast<int>(s.x), static_cast<int>(s.y));
+  }
+};
+
+TEST_F(Raster3DTest, NearerSurfaceWinsWhateverTheDrawOrder) {
+  Mesh nearRed = FacingQuad(0.5f, 2), farBlue = FacingQuad(2, 4);
+  for (bool redFirst : {true, false}) {
+    SCOPED_TRACE(redFirst ? "red first" : "blue first");
+    fb.Fill(kBackground);
+    fb.ClearDepth();
+    if (redFirst) Draw(nearRed, Unlit(Color(1, 0, 0)));
+    Draw(farBlue, Unlit(Color(0, 0, 1)));
+    if (!redFirst) Draw(nearRed, Unlit(Color(1, 0, 0)));
+    EXPECT_EQ(fb.At(32, 32), kRed);
+    EXPECT_EQ(fb.At(8, 32), kBlue);
+  }
+}
+
+TEST_F(Raster3DTest, IntersectingSurfacesAreResolvedPerPixel) {
+  // A wall at z = 3 and a quad tilted from z = 2 (left) to z = 4 (right) cross in the middle.
+  Mesh wall = FacingQuad(1.5f, 3);
+  Mesh tilted = FacingQuad(1, 3);
+  for (Vector3& v : tilted.vertices) v.z = 3 + v.x;
+  Draw(wall, Unlit(Color(0, 0, 1)));
+  Draw(tilted, Unlit(Color(1, 0, 0)));
+  EXPECT_EQ(PixelAt({-0.5f, 0, 2.5f}), kRed);
+  EXPECT_EQ(PixelAt({0.5f, 0, 3.0f}), kBlue);
+}
+
+TEST_F(Raster3DTest, GeometryIsClippedAtTheNearPlane) {
+  // The floor reaches behind the camera; unclipped, its corners behind would project upside
+  // down into the sky. The huge one also reaches far past the screen edges.
+  for (float size : {20.0f, 2e6f}) {
+    SCOPED_TRACE(size);
+    fb.Fill(kBackground);
+    fb.ClearDepth();
+    Draw(Mesh::Plane(size, size), Unlit(Color(0, 1, 0)),
+         Matrix4x4::TRS({0, -1, 0}, {}, Vector3::one()));
+    for (int y = 0; y < kH / 2; ++y)
+      for (int x = 0; x < kW; ++x) ASSERT_EQ(fb.At(x, y), kBackground) << x << "," << y;
+    for (int x = 0; x < kW; ++x) {
+      ASSERT_EQ(fb.At(x, kH - 1), kGreen) << x;
+      float d = fb.DepthAt(x, kH - 1);
+      EXPECT_TRUE(d >= -1 && d <= 1) << d;
+    }
+  }
+
+  // A floor just under the eye: the strip nearer than the near plane (0.1) would fill the bottom
+  // of the screen; only the part beyond it, seen close to the horizon, may be drawn.
+  fb.Fill(kBackground);
+  fb.ClearDepth();
+  Draw(Mesh::Plane(1, 1), Unlit(Color(0, 1, 0)),
+       Matrix4x4::TRS({0, -0.01f, 0.5f}, {}, Vector3::one()));
+  EXPECT_EQ(fb.At(32, 34), kGreen);
+  for (int y = 40; y < kH; ++y) ASSERT_EQ(fb.At(32, y), kBackground) << y;
+  for (float d : fb.depth) ASSERT_TRUE(std::isinf(d) || (d >= -1 && d <= 1)) << d;
+
+  // Entirely behind the camera: nothing, whichever way it winds.
+  Material3D both = Unlit(Color(1, 0, 0));
+  both.doubleSided = true;
+  fb.Fill(kBackground);
+  Draw(FacingQuad(1, -3), both);
+  EXPECT_EQ(CountNot(kBackground), 0);
+}
+
+TEST_F(Raster3DTest, HugeWallRightInFrontFillsTheScreen) {
+  // Far beyond the screen edges on both axes: snapped coordinates must not overflow.
+  for (float half : {1e3f, 3e5f, 1e6f, 1e7f}) {
+    SCOPED_TRACE(half);
+    fb.Fill(kBackground);
+    fb.ClearDepth();
+    Draw(FacingQuad(half, 0.2f), Unlit(Color(1, 0, 0)),
+         Matrix4x4::TRS({}, Quaternion::Euler(0, 0, 30), Vector3::one()));
+    EXPECT_EQ(CountNot(kRed), 0);
+  }
+}
+
+TEST_F(Raster3DTest, BackFacesAreCulledUnlessDoubleSided) {
+  struct Case {
+    std::string name;
+    bool reversed, doubleSided, mirrored, drawn;
+  };
+  const Case cases[] = {
+      {"front", false, false, false, true},
+      {"back", true, false, false, false},
+      {"back, double sided", true, true, false, true},
+      {"front, mirrored model", false, false, true, true},
+      {"back, mirrored model", true, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fb.Fill(kBackground);
+    fb.ClearDepth();
+    Mesh quad = FacingQuad(1, 3);
+    if (c.reversed) quad = Reversed(quad);
+    Material3D mat = Unlit(Color(1, 0, 0));
+    mat.doubleSided = c.doubleSided;
+    Matrix4x4 model = Matrix4x4::TRS({}, {}, {c.mirrored ? -1.0f : 1.0f, 1, 1});
+    Draw(quad, mat, model);
+    EXPECT_EQ(fb.At(32, 32), c.drawn ? kRed : kBackground);
+  }
+}
+
+TEST_F(Raster3DTest, FlatShadingFollowsTheAngleToTheLight) {
+  struct Case {
+    std::string name;
+    Vector3 towardsLight;
+    float expected;  // ambient + n . l, clamped
+  };
+  const float ambient = 0.2f;
+  const Case cases[] = {
+      {"facing the light", {0, 0, -1}, 1.0f},
+      {"at 60 degrees", {0, std::sin(kPi / 3), -std::cos(kPi / 3)}, ambient + 0.5f},
+      {"edge on", {1, 0, 0}, ambient},
+      {"turned away", {0, 0, 1}, ambient},
+  };
+  light.color = Color::white();
+  light.ambient = ambient;
+  Material3D mat;  // lit, flat, white
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fb.Fill(kBackground);
+    fb.ClearDepth();
+    light.direction = c.towardsLight;
+    Draw(FacingQuad(1, 3), mat);
+    uint32_t p = fb.At(32, 32);
+    EXPECT_NEAR(static_cast<int>(p & 255), c.expected * 255, 1.0f);
+    // Flat: one colour over the whole face.
+    EXPECT_EQ(fb.At(20, 40), p);
+  }
+}
+
+TEST_F(Raster3DTest, SmoothShadingInterpolatesVertexNormals) {
+  Mesh quad = FacingQuad(1, 3);
+  quad.normals = {
+      {0, 0, -1}, Vector3{1, 0, 0}, Vector3{1, 0, 0}, {0, 0, -1}};  // right side turns away
+  light.direction = {0, 0, -1};
+  light.color = Color::white();
+  light.ambient = 0.1f;
+  Material3D mat;
+  mat.flatShading = false;
+  Draw(quad, mat);
+  int left = fb.At(16, 32) & 255, middle = fb.At(32, 32) & 255, right = fb.At(48, 32) & 255;
+  EXPECT_GT(left, middle);
+  EXPECT_GT(middle, right);
+}
+
+TEST_F(Raster3DTest, TextureIsSampledAtUvPlusOffsetAndRepeats) {
+  // 2x2 texels: red, green on the top row; blue, white below. v = 1 is the top row.
+  const uint32_t texels[] = {kRed, kGreen, kBlue, kWhite};
+  struct Case {
+    Vector2 offset;
+    uint32_t topLeft, bottomRight;
+  };
+  const Case cases[] = {
+      {{0, 0}, kRed, kWhite},       {{0.5f, 0}, kGreen, kBlue},  {{0, 0.5f}, kBlue, kGreen},
+      {{0.5f, 0.5f}, kWhite, kRed}, {{1.5f, -1}, kGreen, kBlue}, {{-0.5f, 2.5f}, kWhite, kRed},
+  };
+  Material3D mat = Unlit(Color::white());
+  mat.texture = texels;
+  mat.texW = 2;
+  mat.texH = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "offset " << c.offset.x << "," << c.offset.y);
+    fb.Fill(kBackground);
+    fb.ClearDepth();
+    mat.textureOffset = c.offset;
+    Draw(FacingQuad(1, 3), mat);
+    EXPECT_EQ(PixelAt({-0.5f, 0.5f, 3}), c.topLeft);
+    EXPECT_EQ(PixelAt({0.5f, -0.5f, 3}), c.bottomRight);
+  }
+}
+
+TEST_F(Raster3DTest, SharedEdgesCoverEachPixelExactlyOnce) {
+  // A fan of triangles blended at half alpha: a gap would leave background and a doubly drawn
+  // pixel would come out brighter than its neighbours.
+  // The centre and the diagonal spokes run exactly through pixel centres, where only the fill
+  // rule decides which triangle owns a pixel.
+  Mesh fan;
+  const int spokes = 16;
+  const float radius = 1.0f, z = 2.0f;
+  fan.vertices.push_back({0, 0, z});
+  for (int i = 0; i < spokes; ++i) {
+    float a = -2 * kPi * i / spokes;  // clockwise as the camera sees it
+    fan.vertices.push_back({radius * std::cos(a), radius * std::sin(a), z});
+  }
+  for (int i = 0; i < spokes; ++i)
+    fan.triangles.insert(fan.triangles.end(), {0, 1 + i, 1 + (i + 1) % spokes});
+  Draw(fan, Unlit(Color(1, 0, 0, 0.5f)));
+  const uint32_t once = FrameBuffer::Blend(kBackground, 0xFF0000u, 128);
+
+  const Vector3 centre = ProjectToScreen({0, 0, z}, view, proj, kW, kH);
+  const float inner =
+      (ProjectToScreen({radius * std::cos(kPi / spokes), 0, z}, view, proj, kW, kH).x - centre.x) -
+      1.0f;
+  int inside = 0;
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      uint32_t p = fb.At(x, y);
+      ASSERT_TRUE(p == kBackground || p == once) << x << "," << y << " " << std::hex << p;
+      if (std::hypot(x + 0.5f - centre.x, y + 0.5f - centre.y) < inner) {
+        ++inside;
+        ASSERT_EQ(p, once) << "gap at " << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(inside, 500);
+}
+
+TEST_F(Raster3DTest, TransparentSurfacesBlendAndLeaveDepthAlone) {
+  Mesh nearGlass = FacingQuad(1, 2), farWall = FacingQuad(1, 4);
+  // Glass first: the wall behind it must still be drawn, so the glass wrote no depth.
+  Draw(nearGlass, Unlit(Color(1, 0, 0, 0.5f)));
+  Draw(farWall, Unlit(Color(0, 0, 1)));
+  EXPECT_EQ(fb.At(32, 32), kBlue);
+  // Glass over the wall: half and half.
+  Draw(nearGlass, Unlit(Color(1, 0, 0, 0.5f)));
+  uint32_t p = fb.At(32, 32);
+  EXPECT_NEAR(static_cast<int>((p >> 16) & 255), 128, 2);
+  EXPECT_NEAR(static_cast<int>(p & 255), 127, 2);
+}
+
+TEST_F(Raster3DTest, DrawingStaysInsideViewportAndRowPitch) {
+  const int pitch = 80;
+  const uint32_t sentinel = 0xFF123456u;
+  std::vector<uint32_t> padded(pitch * kH, sentinel);
+  FrameBuffer small(padded.data(), kW, kH, pitch);
+  small.SetViewport(10, 20, 30, 16);
+  DrawMesh(small, FacingQuad(50, 3), {}, view, proj, Unlit(Color(1, 0, 0)), light);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < pitch; ++x) {
+      bool inViewport = x >= 10 && x < 40 && y >= 20 && y < 36;
+      ASSERT_EQ(padded[y * pitch + x], inViewport ? kRed : sentinel) << x << "," << y;
+    }
+  }
+  // The viewport is also where the camera's picture lands: a centred quad ends up in its middle.
+  std::fill(padded.begin(), padded.end(), sentinel);
+  small.ClearDepth();
+  Matrix4x4 wideProj = Matrix4x4::Perspective(60, 30.0f / 16.0f, 0.1f, 100);
+  DrawMesh(small, FacingQuad(0.5f, 3), {}, view, wideProj, Unlit(Color(1, 0, 0)), light);
+  EXPECT_EQ(padded[28 * pitch + 25], kRed);
+  EXPECT_EQ(padded[28 * pitch + 12], sentinel);
+}
+
+TEST(ProjectToScreen, MapsViewDirectionsToPixelsWithYDown) {
+  Matrix4x4 view = Matrix4x4::TRS({0, 1, -5}, {}, Vector3::one()).Inverse();
+  Matrix4x4 proj = Matrix4x4::Perspective(60, 16.0f / 9.0f, 0.1f, 100);
+  Vector3 ahead = ProjectToScreen({0, 1, 5}, view, proj, 1280, 720);
+  EXPECT_NEAR(ahead.x, 640, 1e-3f);
+  EXPECT_NEAR(ahead.y, 360, 1e-3f);
+  EXPECT_NEAR(ahead.z, 10, 1e-4f);
+  Vector3 upRight = ProjectToScreen({1, 2, 5}, view, proj, 1280, 720);
+  EXPECT_GT(upRight.x, 640);
+  EXPECT_LT(upRight.y, 360);
+  EXPECT_LT(ProjectToScreen({0, 1, -6}, view, proj, 1280, 720).z, 0);  // behind the camera
+}
+
+}  // namespace
+}  // namespace eng
