@@ -169,7 +169,7 @@ inline int FloorToInt(float f) {
 template <bool kVary, bool kTex, bool kBlend>
 void FillSpans(const Target& t, const Shade& sh, Setup& s) {
   // Attribute slots: colour first (screen-linear, like Gouraud hardware), then 1/w, u/w, v/w
-  // (perspective-correct, so textures do not swim).
+  // (divided back by 1/w per pixel, so textures do not swim with depth).
   constexpr int kColorAttr = 0, kInvWAttr = kVary ? 3 : 0, kUvAttr = kInvWAttr + 1;
   constexpr int kAttrs = (kVary ? 3 : 0) + (kTex ? 3 : 0);
   const float texW = static_cast<float>(sh.texW), texH = static_cast<float>(sh.texH);
