@@ -1,2 +1,37 @@
 // duoplay: the game in a window, or headless from an input script.
-int main() { return 0; }
+#include "engine/core/Trace.h"
+#include "engine/harness/Options.h"
+#include "engine/harness/Runner.h"
+#include "engine/harness/Script.h"
+#include "scenes/GameScenes.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+  auto parsed = eng::ParseOptions(argc, argv);
+  if (parsed.options.help) {
+    std::cout << eng::UsageText();
+    return 0;
+  }
+  if (!parsed.ok()) {
+    std::cerr << "duoplay: " << parsed.error << "\n";
+    return 2;
+  }
+  const eng::Options& opt = parsed.options;
+  if (!opt.command.empty()) {
+    std::cerr << "duoplay: unknown command \"" << opt.command.front() << "\" (see duoplay --help)\n";
+    return 2;
+  }
+  std::vector<eng::ScriptCommand> script;
+  if (!opt.script.empty()) {
+    auto s = eng::LoadScriptFile(opt.script);
+    if (!s.ok()) {
+      for (auto& e : s.errors) std::cerr << "duoplay: " << opt.script << ": " << e << "\n";
+      return 2;
+    }
+    script = std::move(s.commands);
+  }
+  scenes::RegisterGameScenes();
+  eng::Runner runner;
+  return runner.Run(opt, script);
+}

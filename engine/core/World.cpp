@@ -246,6 +246,7 @@ void World::Frame(double realDelta) {
       if (systems_[i].first == p) systems_[i].second();
   };
   Time::Advance(realDelta);
+  runPhase(Phase::FrameStart);
   Input::Sample();
   runPhase(Phase::Input);
   RoutePointer();

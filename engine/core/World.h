@@ -23,7 +23,9 @@ class World {
   static World& Get();
 
   // Engine systems hook into fixed points of the frame.
-  enum class Phase { Input, Physics, Tweens, Draw, EndOfFrame };
+  // FrameStart runs right after the clock has advanced, before input is sampled (the input
+  // script harness queues its events there).
+  enum class Phase { FrameStart, Input, Physics, Tweens, Draw, EndOfFrame };
   void AddSystem(Phase phase, std::function<void()> fn);
 
   // Pickers used to route pointer presses: the topmost UI element under a screen point, and the

@@ -30,6 +30,9 @@ class Runner {
   void Stop();
 
   double frameStep() const { return step_; }
+  // Runs the script commands due at real time `now`; the frame loop calls it right after the
+  // clock has advanced.
+  void RunDue(double now);
 
  private:
   struct Gesture {  // a drag or hold in progress
@@ -37,7 +40,6 @@ class Runner {
     double start = 0, end = 0;
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   };
-  void RunDue(double now);
   void Execute(const ScriptCommand& c);
   void Tap(float x, float y);
   void PumpWindowEvents();
