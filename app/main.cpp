@@ -1,5 +1,6 @@
 // duoplay: the game in a window, or headless from an input script.
 #include "engine/core/Trace.h"
+#include "engine/harness/Modules.h"
 #include "engine/harness/Options.h"
 #include "engine/harness/Runner.h"
 #include "engine/harness/Script.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     script = std::move(s.commands);
   }
   scenes::RegisterGameScenes();
+  eng::Runner::AddInstaller(eng::InstallEngineModules);
   eng::Runner runner;
   return runner.Run(opt, script);
 }
