@@ -1,0 +1,442 @@
+#include "sdk/analytics/Analytics.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/core/World.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+
+namespace sdk {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+constexpr double kEps = 1e-6;
+
+struct State {
+  bool started = false;
+  std::string dataDir;
+  std::string session;
+  bool initialized = false;
+  bool initPending = false;
+  std::optional<double> initAt;   // real time at which the pending initialisation completes
+  std::optional<double> fetchAt;  // real time of the next remote-config fetch
+  std::deque<Json> queue;         // events waiting for initialisation, oldest first
+  std::vector<std::function<void()>> listeners;
+  std::map<std::string, std::string> remote;
+  bool remoteSet = false;
+  std::set<std::string> writeWarned;  // files whose write failure has been reported
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+bool g_ticking = false;
+
+void TraceSdk(const std::string& event, Json fields = Json::object()) {
+  Json rec;
+  rec["event"] = event;
+  for (auto& [k, v] : fields.items()) rec[k] = v;
+  eng::Trace::Emit("analytics-sdk", std::move(rec));
+}
+
+bool Reachable() {
+  return eng::Application::internetReachability() != eng::NetworkReachability::NotReachable;
+}
+
+double Seconds(const char* path, double def) {
+  double v = eng::Settings::GetNumber(path, def);
+  return v > 0 ? v : 0;
+}
+double InitSeconds() { return Seconds("analytics.initSeconds", 0.5); }
+double FetchSeconds() { return Seconds("analytics.fetchSeconds", 1.0); }
+
+std::string PathIn(const char* file) { return (fs::path(S().dataDir) / file).string(); }
+
+std::string RemoteConfigPath() {
+  std::string p = eng::Settings::GetString("analytics.remoteConfigPath");
+  return p.empty() ? PathIn(Analytics::kRemoteConfigFile) : p;
+}
+
+std::string NewSessionId() {
+  std::string fixed = eng::Settings::GetString("analytics.sessionId");
+  if (!fixed.empty()) return fixed;
+  uint64_t bits = 0;
+  try {
+    std::random_device rd;
+    bits = (static_cast<uint64_t>(rd()) << 32) ^ rd();
+  } catch (...) {
+    bits = static_cast<uint64_t>(eng::Time::utcNow() * 1000.0) ^ reinterpret_cast<uintptr_t>(&S());
+  }
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(bits));
+  return buf;
+}
+
+std::string Dump(const Json& j) {
+  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// Appends one whole line with a single write, so a crash can tear at most the last line.
+bool AppendLine(const std::string& path, const Json& record) {
+  std::string line = Dump(record) + "\n";
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  bool ok = fd >= 0;
+  int err = ok ? 0 : errno;
+  size_t done = 0;
+  while (ok && done < line.size()) {
+    ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      err = errno;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (fd >= 0) ::close(fd);
+  if (!ok && S().writeWarned.insert(path).second)
+    eng::Debug::LogWarning("Analytics: cannot write " + path + " (" + std::strerror(err) +
+                           "); its events are only traced");
+  return ok;
+}
+
+// A run that ended in the middle of a write leaves a last line without its newline. Drops
+// that part (everything after the last newline); the lines before it stay.
+void DropTornTail(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return;
+  auto size = fs::file_size(path, ec);
+  if (ec || size == 0) return;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return;
+  char last = 0;
+  in.seekg(static_cast<std::streamoff>(size - 1));
+  in.get(last);
+  if (last == '\n') return;
+  // Scan backwards for the last newline.
+  uintmax_t keep = 0;
+  constexpr uintmax_t kChunk = 4096;
+  uintmax_t end = size;
+  std::string buf;
+  while (end > 0 && keep == 0) {
+    uintmax_t begin = end > kChunk ? end - kChunk : 0;
+    buf.resize(static_cast<size_t>(end - begin));
+    in.seekg(static_cast<std::streamoff>(begin));
+    in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+    auto pos = buf.rfind('\n');
+    if (pos != std::string::npos) keep = begin + pos + 1;
+    end = begin;
+  }
+  in.close();
+  fs::resize_file(path, keep, ec);
+  std::string name = fs::path(path).filename().string();
+  if (ec) {
+    eng::Debug::LogWarning("Analytics: " + name +
+                           " ends in a torn line that could not be removed (" + ec.message() + ")");
+    return;
+  }
+  eng::Debug::LogWarning("Analytics: dropped a torn last line (" + std::to_string(size - keep) +
+                         " bytes) from " + name + " left by an interrupted run; " +
+                         std::to_string(keep) + " bytes before it are kept");
+  TraceSdk("torn-line-dropped", {{"file", name}, {"bytes", size - keep}});
+}
+
+// Events a previous run could not deliver.
+void LoadPending() {
+  std::string path = PathIn(Analytics::kPendingFile);
+  std::ifstream in(path);
+  if (!in) return;
+  std::string line;
+  int bad = 0;
+  while (std::getline(in, line)) {
+    if (line.empty()) continue;
+    auto j = Json::parse(line, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+      ++bad;
+      continue;
+    }
+    S().queue.push_back(std::move(j));
+  }
+  if (bad > 0)
+    eng::Debug::LogWarning("Analytics: skipped " + std::to_string(bad) + " unreadable line(s) of " +
+                           std::string(Analytics::kPendingFile));
+}
+
+void EnsureStarted() {
+  auto& s = S();
+  if (s.started) return;
+  s.started = true;
+  if (!g_ticking) {
+    g_ticking = true;
+    eng::World::Get().AddSystem(eng::World::Phase::Input, [] { Analytics::Tick(); });
+  }
+  s.dataDir = eng::Application::dataPath();
+  std::error_code ec;
+  fs::create_directories(s.dataDir, ec);
+  if (ec)
+    eng::Debug::LogWarning("Analytics: cannot create the data directory " + s.dataDir + " (" +
+                           ec.message() + ")");
+  s.session = NewSessionId();
+  DropTornTail(PathIn(Analytics::kEventsFile));
+  DropTornTail(PathIn(Analytics::kPendingFile));
+  LoadPending();
+  TraceSdk("session", {{"session", s.session}, {"pending", s.queue.size()}});
+}
+
+void Deliver(const Json& record) {
+  AppendLine(PathIn(Analytics::kEventsFile), record);
+  eng::Trace::Emit("analytics", record);
+}
+
+void CompleteInitialization() {
+  auto& s = S();
+  s.initialized = true;
+  s.initPending = false;
+  s.initAt.reset();
+  size_t delivered = s.queue.size();
+  // Taken out first: a write failure must not leave the queue half delivered.
+  auto queue = std::move(s.queue);
+  s.queue.clear();
+  for (auto& rec : queue) Deliver(rec);
+  std::error_code ec;
+  if (delivered > 0) fs::remove(PathIn(Analytics::kPendingFile), ec);
+  s.fetchAt = eng::Time::realtimeExact() + FetchSeconds();
+  TraceSdk("initialised", {{"delivered", delivered}});
+}
+
+std::string ValueText(const nlohmann::json& v) {
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
+  return v.dump();
+}
+
+void Fetch() {
+  auto& s = S();
+  s.fetchAt.reset();
+  std::string path = RemoteConfigPath();
+  if (!Reachable()) {
+    // Asked again once the network may be back.
+    s.fetchAt = eng::Time::realtimeExact() + FetchSeconds();
+    TraceSdk("remote-fetch", {{"result", "offline"}});
+    return;
+  }
+  std::ifstream in(path);
+  if (!in) {
+    eng::Debug::Log("Analytics remote config: no file at " + path + "; no remote values");
+    TraceSdk("remote-fetch", {{"result", "missing"}});
+    return;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  nlohmann::json j;
+  std::string problem;
+  try {
+    j = nlohmann::json::parse(ss.str());
+    if (!j.is_object()) problem = "it is not a JSON object of keys and values";
+  } catch (const nlohmann::json::parse_error& e) {
+    problem = std::string("it is not valid JSON: ") + e.what();
+  }
+  if (!problem.empty()) {
+    eng::Debug::LogError("Analytics remote config: cannot read " + path + ": " + problem +
+                         (s.remoteSet
+                              ? "; the earlier remote values stay"
+                              : "; remote values stay unset and every switch keeps its default"));
+    TraceSdk("remote-fetch", {{"result", "malformed"}});
+    return;
+  }
+  s.remote.clear();
+  for (auto& [k, v] : j.items())
+    if (!v.is_null()) s.remote[k] = ValueText(v);
+  s.remoteSet = true;
+  TraceSdk("remote-fetch", {{"result", "ok"}, {"keys", s.remote.size()}});
+  auto listeners = s.listeners;  // a callback may register another
+  for (auto& fn : listeners)
+    if (fn) fn();
+}
+
+Json Record(const char* type) {
+  Json rec;
+  rec["ts"] = eng::Time::utcNowIso8601();
+  rec["session"] = S().session;
+  rec["type"] = type;
+  return rec;
+}
+
+void Send(Json record) {
+  EnsureStarted();
+  auto& s = S();
+  if (s.initialized) {
+    Deliver(record);
+    return;
+  }
+  AppendLine(PathIn(Analytics::kPendingFile), record);
+  std::string type = record["type"].get<std::string>();
+  s.queue.push_back(std::move(record));
+  TraceSdk("queued", {{"type", type}, {"pending", s.queue.size()}});
+}
+
+// The amount as the shortest decimal that reads back as the same float (5.99, not 5.9899997).
+double FloatAsDecimal(float f) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, f);
+  *r.ptr = '\0';
+  return std::strtod(buf, nullptr);
+}
+
+}  // namespace
+
+void Analytics::Initialize() {
+  EnsureStarted();
+  auto& s = S();
+  const char* result = "started";
+  if (s.initialized) {
+    result = "already";
+  } else if (s.initPending) {
+    result = "pending";
+  } else {
+    s.initPending = true;
+    if (Reachable())
+      s.initAt = eng::Time::realtimeExact() + InitSeconds();
+    else
+      result = "waiting-for-network";
+  }
+  TraceSdk("init-requested", {{"result", result}});
+}
+
+bool Analytics::IsInitialized() { return S().initialized; }
+bool Analytics::InitializationPending() { return S().initPending; }
+
+void Analytics::CustomEvent(const std::string& name) { CustomEvent(name, {}); }
+
+void Analytics::CustomEvent(const std::string& name, const EventParams& params) {
+  EnsureStarted();
+  Json rec = Record("custom");
+  rec["name"] = name;
+  if (!params.empty()) {
+    Json p = Json::object();
+    for (auto& [k, v] : params) p[k] = v;
+    rec["params"] = std::move(p);
+  }
+  Send(std::move(rec));
+}
+
+void Analytics::ProgressionEvent(ProgressionStatus status, const std::string& environment,
+                                 const std::string& stage) {
+  EnsureStarted();
+  Json rec = Record("progression");
+  rec["status"] = static_cast<int>(status);
+  rec["environment"] = environment;
+  rec["stage"] = stage;
+  Send(std::move(rec));
+}
+
+void Analytics::ProgressionEvent(ProgressionStatus status, const std::string& environment,
+                                 const std::string& stage, const std::string& value) {
+  EnsureStarted();
+  Json rec = Record("progression");
+  rec["status"] = static_cast<int>(status);
+  rec["environment"] = environment;
+  rec["stage"] = stage;
+  rec["value"] = value;
+  Send(std::move(rec));
+}
+
+void Analytics::AdEvent(AdType type, const std::string& location, const std::string& id,
+                        const std::string& provider) {
+  EnsureStarted();
+  Json rec = Record("ad");
+  rec["adType"] = static_cast<int>(type);
+  rec["location"] = location;
+  rec["id"] = id;
+  rec["provider"] = provider;
+  Send(std::move(rec));
+}
+
+void Analytics::PurchaseEvent(const std::string& store, const std::string& currency, float amount,
+                              const std::string& item, const std::string& category) {
+  EnsureStarted();
+  Json rec = Record("purchase");
+  rec["store"] = store;
+  rec["currency"] = currency;
+  rec["amount"] = FloatAsDecimal(amount);
+  rec["item"] = item;
+  rec["category"] = category;
+  Send(std::move(rec));
+}
+
+void Analytics::RequestRemoteConfig(std::function<void()> onUpdated) {
+  EnsureStarted();
+  auto& s = S();
+  if (onUpdated) s.listeners.push_back(std::move(onUpdated));
+  if (s.initialized && !s.fetchAt) s.fetchAt = eng::Time::realtimeExact() + FetchSeconds();
+  TraceSdk("remote-requested", {{"initialised", s.initialized}});
+}
+
+bool Analytics::RemoteValuesSet() { return S().remoteSet; }
+
+std::string Analytics::RemoteValue(const std::string& key, const std::string& def) {
+  auto& r = S().remote;
+  auto it = r.find(key);
+  return it == r.end() ? def : it->second;
+}
+
+std::string Analytics::SessionId() {
+  EnsureStarted();
+  return S().session;
+}
+
+size_t Analytics::QueuedCount() { return S().queue.size(); }
+
+void Analytics::Tick() {
+  auto& s = S();
+  if (!s.started) return;
+  double now = eng::Time::realtimeExact();
+  if (s.initPending) {
+    if (!Reachable()) {
+      if (s.initAt) TraceSdk("init-waiting-for-network");
+      s.initAt.reset();
+    } else if (!s.initAt) {
+      s.initAt = now + InitSeconds();
+      TraceSdk("init-resumed");
+    }
+    if (s.initAt && now + kEps >= *s.initAt) CompleteInitialization();
+  }
+  if (s.initialized && s.fetchAt && now + kEps >= *s.fetchAt) Fetch();
+}
+
+void Analytics::LoseInitialization() {
+  auto& s = S();
+  if (!s.started) return;
+  s.initialized = false;
+  s.initPending = false;
+  s.initAt.reset();
+  s.fetchAt.reset();
+  s.listeners.clear();
+  TraceSdk("lost");
+}
+
+void Analytics::Reset() { S() = State{}; }
+
+}  // namespace sdk
