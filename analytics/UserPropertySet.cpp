@@ -1,0 +1,18 @@
+#include "analytics/UserPropertySet.h"
+
+#include "engine/core/Trace.h"
+
+bool UserPropertySet::AticeOnce = false;
+std::function<void()> UserPropertySet::SetElementsOfRandomBunbers;
+
+void UserPropertySet::Start() {
+  if (AticeOnce) return;
+  bool wired = static_cast<bool>(SetElementsOfRandomBunbers);
+  if (wired)
+    SetElementsOfRandomBunbers();
+  else
+    eng::Debug::LogWarning(
+        "UserPropertySet: no random-number set-up is wired; the random records stay empty");
+  AticeOnce = true;
+  eng::Trace::Emit("bytebrew", {{"what", "random-records-set-up"}, {"wired", wired}});
+}
