@@ -1,0 +1,18 @@
+// `duoplay analytics summary [--data-dir DIR]`: a readable summary of the analytics event log
+// (events by name, a start/complete/fail funnel per scene, advertisements per provider).
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace sdk {
+
+// `args` are the words after "summary" (a leading "analytics" and "summary" are skipped too);
+// `dataDir` is used unless --data-dir gives another. Prints to stdout, problems to stderr.
+// Returns 0, or 2 for a usage error.
+int RunAnalyticsSummary(const std::vector<std::string>& args, const std::string& dataDir);
+int RunAnalyticsSummary(const std::vector<std::string>& args, const std::string& dataDir,
+                        std::ostream& out, std::ostream& err);
+
+}  // namespace sdk
