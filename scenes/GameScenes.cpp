@@ -1,13 +1,36 @@
 #include "scenes/GameScenes.h"
 
 #include "engine/core/SceneManager.h"
+#include "scenes/ShellScenes.h"
 
 namespace scenes {
 
-void BuildPlaceholder();
+namespace {
+eng::SceneManager::Builder Placeholder(std::string title, std::string tile) {
+  return [title, tile] { BuildPlaceholder(title, tile); };
+}
+}  // namespace
 
 void RegisterGameScenes() {
-  eng::SceneManager::Register(0, "StartUp", BuildPlaceholder);
+  using eng::SceneManager;
+  SceneManager::Register(0, "StartUp", BuildStartUp);
+  SceneManager::Register(1, "Loading", BuildLoading);
+  SceneManager::Register(2, "MainMenu", BuildMainMenu);
+  SceneManager::Register(3, "Selection", BuildSelection);
+  SceneManager::Register(4, "TicTacToe",
+                         Placeholder("Tic-Tac-Toe", "selection/tile_tictactoe.svg"));
+  SceneManager::Register(5, "SlapDuel", Placeholder("Slap Duel", "selection/tile_duel.svg"));
+  SceneManager::Register(6, "CardMatch", Placeholder("Card Match", "selection/tile_cards.svg"));
+  SceneManager::Register(7, "FindObjects",
+                         Placeholder("Find It!", "selection/tile_findobjects.svg"));
+  SceneManager::Register(8, "HandGameModes", BuildHandGameModes);
+  SceneManager::Register(9, "HandGameSolo",
+                         Placeholder("Rock Paper Scissors", "ui/button_one_player.svg"));
+  SceneManager::Register(10, "HandGameDuo",
+                         Placeholder("Rock Paper Scissors", "ui/button_two_players.svg"));
+  SceneManager::Register(11, "PaperToss",
+                         Placeholder("Paper Toss", "selection/tile_papertoss.svg"));
+  SceneManager::Register(12, "ToyBox", Placeholder("Toy Box", "selection/tile_toybox.svg"));
 }
 
 }  // namespace scenes

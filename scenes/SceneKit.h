@@ -1,0 +1,73 @@
+// Small building blocks the scene builders share, so every screen has the same look: a canvas
+// with a background, chunky picture buttons, outlined labels and cream popups on a dark veil.
+// These only create objects and set values; behaviour lives in the components.
+#pragma once
+
+#include "engine/core/Controls.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Math.h"
+#include "engine/ui/AnimatedPanel.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <optional>
+#include <string>
+
+class UIController;
+
+namespace scenes::kit {
+
+// Palette of the art direction.
+inline const eng::Color kSky = eng::Color::Hex(0x4FC3F7);
+inline const eng::Color kDeepSky = eng::Color::Hex(0x0288D1);
+inline const eng::Color kYellow = eng::Color::Hex(0xFFD54F);
+inline const eng::Color kCoral = eng::Color::Hex(0xFF7043);
+inline const eng::Color kGrass = eng::Color::Hex(0x66BB6A);
+inline const eng::Color kGrape = eng::Color::Hex(0x9575CD);
+inline const eng::Color kCream = eng::Color::Hex(0xFFF8E1);
+inline const eng::Color kInk = eng::Color::Hex(0x2D2A32);
+
+eng::RectTransform* Rect(eng::GameObject* o);
+
+// A root canvas with a full-screen background picture (none: plain sky).
+eng::GameObject* MakeCanvas(const std::string& name, int sortingOrder,
+                            const std::string& background = "");
+
+// A picture placed at `offset` from a point of its parent (anchor 0..1 each, y up).
+eng::Image* AddImage(eng::GameObject* parent, const std::string& name, const std::string& sprite,
+                     eng::Vector2 anchor, eng::Vector2 offset, eng::Vector2 size);
+// A picture button bound to one named operation of `target`.
+eng::Button* AddButton(eng::GameObject* parent, const std::string& name, const std::string& sprite,
+                       eng::Vector2 anchor, eng::Vector2 offset, eng::Vector2 size,
+                       eng::GameObject* target, const std::string& op,
+                       std::optional<int> arg = std::nullopt);
+// White text with a dark outline.
+eng::Text* AddLabel(eng::GameObject* parent, const std::string& name, const std::string& text,
+                    int fontSize, eng::Vector2 anchor, eng::Vector2 offset, eng::Vector2 size,
+                    eng::Color color = eng::Color::white());
+
+struct Popup {
+  eng::GameObject* root = nullptr;   // the 50 % veil; AnimatedPanel lives here
+  eng::GameObject* panel = nullptr;  // the cream panel
+  eng::AnimatedPanel* anim = nullptr;
+};
+// A hidden popup: veil, cream panel of `panelSize`, a title and a close button top right
+// bound to `closeOp` on `target`.
+Popup AddPopup(eng::GameObject* canvas, const std::string& name, const std::string& title,
+               eng::Vector2 panelSize, eng::GameObject* target, const std::string& closeOp);
+
+// The scene's GameManagers object and its UI hub object ("UIController"), click clips set.
+UIController* AddHub(bool useButtons, bool showBanner = true);
+
+// The per-scene numbered sounds: 0 click, 1 pop, 2 cheer, 3 whoosh.
+void AddSoundManager();
+// The cheerful background loop; later copies remove themselves.
+void AddBackgroundMusic();
+
+// A home button in the top-left corner, bound to the hub's Home_Btn.
+eng::Button* AddHomeButton(eng::GameObject* canvas, UIController* hub);
+
+}  // namespace scenes::kit

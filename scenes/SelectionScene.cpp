@@ -1,0 +1,48 @@
+// Build index 3: a first selection screen, one big tile per game; each tile asks the hub for
+// its game's scene through the loading screen.
+#include "engine/core/GameObject.h"
+#include "scenes/SceneKit.h"
+#include "scenes/ShellScenes.h"
+#include "shell/UIController.h"
+
+#include <array>
+
+namespace scenes {
+
+namespace {
+struct Entry {
+  const char* name;
+  const char* tile;
+  int scene;
+};
+constexpr std::array<Entry, 7> kEntries{{
+    {"SlapDuel", "selection/tile_duel.svg", 5},
+    {"HandGame", "selection/tile_handgame.svg", 8},
+    {"TicTacToe", "selection/tile_tictactoe.svg", 4},
+    {"CardMatch", "selection/tile_cards.svg", 6},
+    {"FindObjects", "selection/tile_findobjects.svg", 7},
+    {"PaperToss", "selection/tile_papertoss.svg", 11},
+    {"ToyBox", "selection/tile_toybox.svg", 12},
+}};
+constexpr float kTile = 220, kGap = 40;
+}  // namespace
+
+void BuildSelection() {
+  UIController* hub = kit::AddHub(/*useButtons=*/false);
+  kit::AddSoundManager();
+  kit::AddBackgroundMusic();
+
+  eng::GameObject* canvas = kit::MakeCanvas("SelectionCanvas", 0, "backgrounds/selection.svg");
+  kit::AddHomeButton(canvas, hub);
+  for (size_t i = 0; i < kEntries.size(); ++i) {
+    const bool top = i < 4;
+    const int inRow = top ? 4 : 3;
+    const int col = top ? static_cast<int>(i) : static_cast<int>(i) - 4;
+    const float x = (col - (inRow - 1) / 2.f) * (kTile + kGap);
+    const float y = top ? 125.f : -145.f;
+    kit::AddButton(canvas, kEntries[i].name, kEntries[i].tile, {0.5f, 0.5f}, {x, y}, {kTile, kTile},
+                   hub->gameObject(), "LevelSelection", kEntries[i].scene);
+  }
+}
+
+}  // namespace scenes

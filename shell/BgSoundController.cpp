@@ -1,0 +1,15 @@
+#include "shell/BgSoundController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+eng::Ref<BgSoundController> BgSoundController::instance;
+
+void BgSoundController::Awake() {
+  if (instance && instance.get() != this) {
+    eng::GameObject::Destroy(gameObject());
+    return;
+  }
+  instance = this;
+  if (!transform()->parent()) eng::GameObject::DontDestroyOnLoad(gameObject());
+}
