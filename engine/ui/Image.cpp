@@ -1,0 +1,72 @@
+#include "engine/ui/Image.h"
+
+#include <cmath>
+
+namespace eng {
+
+void Image::SetSprite(const std::string& assetPath) { sprite = Graphics::LoadTexture(assetPath); }
+
+void Image::SetNativeSize() {
+  RectTransform* rt = rectTransform();
+  if (!rt || !sprite) return;
+  rt->sizeDelta = {static_cast<float>(sprite->width), static_cast<float>(sprite->height)};
+}
+
+Rect Image::DrawnRect() const {
+  Rect r = rectTransform()->rect();
+  if (sprite && preserveAspect && sprite->width > 0 && sprite->height > 0 && r.height > 0) {
+    float pic = static_cast<float>(sprite->width) / static_cast<float>(sprite->height);
+    Vector2 c = r.center();
+    if (r.width / r.height > pic)
+      r.width = r.height * pic;
+    else
+      r.height = r.width / pic;
+    r.x = c.x - r.width * 0.5f;
+    r.y = c.y - r.height * 0.5f;
+  }
+  if (type == Type::Filled) r.width *= Clamp01(fillAmount);
+  return r;
+}
+
+void Image::DrawUi(float groupAlpha) {
+  RectTransform* rt = rectTransform();
+  if (!rt) return;
+  Affine2D m = rt->LocalToScreen();
+  Rect r = DrawnRect();
+  if (r.width <= 0 || r.height <= 0) return;
+  Color c = color_ * stateTint;
+  float alpha = color_.a * stateTint.a * groupAlpha;
+  c.a = alpha;
+  if (sprite) {
+    if (type == Type::Filled && sprite->width > 0) {
+      float f = Clamp01(fillAmount);
+      SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(sprite->width * f))),
+                   sprite->height};
+      DrawPicture(m, r, *sprite, c, &src);
+    } else {
+      DrawPicture(m, r, *sprite, c);
+    }
+    return;
+  }
+  auto grow = [](Rect q, float by) {
+    return Rect{q.x - by, q.y - by, q.width + 2 * by, q.height + 2 * by};
+  };
+  Rect outer = outlineWidth > 0 ? grow(r, outlineWidth) : r;
+  float outerRadius = cornerRadius > 0 ? cornerRadius + outlineWidth : 0;
+  if (shadowColor.a > 0 && (shadowOffset.x != 0 || shadowOffset.y != 0)) {
+    Rect s = outer;
+    s.x += shadowOffset.x;
+    s.y += shadowOffset.y;
+    Color sc = shadowColor;
+    sc.a *= alpha;
+    FillShape(m, s, outerRadius, sc);
+  }
+  if (outlineWidth > 0) {
+    Color oc = outlineColor;
+    oc.a *= alpha;
+    FillShape(m, outer, outerRadius, oc);
+  }
+  FillShape(m, r, cornerRadius, c);
+}
+
+}  // namespace eng

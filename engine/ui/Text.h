@@ -1,0 +1,45 @@
+// A text label in the game's font, laid out inside its RectTransform: split at line breaks,
+// wrapped at word boundaries to the rectangle's width, aligned horizontally and vertically.
+// Over pictures use white text with a dark outline (outlineWidth ~4 px).
+#pragma once
+
+#include "engine/ui/Graphic.h"
+
+#include <string>
+#include <vector>
+
+namespace eng {
+
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
+
+class Text : public Graphic {
+ public:
+  Text() { raycastTarget = false; }
+
+  std::string text;
+  int fontSize = 32;  // pixels
+  TextAnchor alignment = TextAnchor::MiddleCenter;
+  bool wrap = true;
+  float outlineWidth = 0;  // pixels; 0 draws no outline
+  Color outlineColor = Color::Hex(0x2D2A32);
+
+  // The lines as drawn for a given width (wrapping on), for layout checks.
+  std::vector<std::string> LayoutLines(float width) const;
+
+  void DrawUi(float groupAlpha) override;
+
+ private:
+  float Measure(const std::string& s) const;
+};
+
+}  // namespace eng

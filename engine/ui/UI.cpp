@@ -1,0 +1,113 @@
+#include "engine/ui/UI.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Controls.h"
+#include "engine/core/Input.h"
+#include "engine/core/World.h"
+#include "engine/render/Graphics.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace eng {
+namespace {
+
+void DrawTree(GameObject* o, float alpha) {
+  if (!o->activeSelf()) return;
+  for (CanvasGroup* g : o->GetComponents<CanvasGroup>())
+    if (g->enabled()) alpha *= g->alpha;
+  for (Graphic* g : o->GetComponents<Graphic>())
+    if (g->enabled() && g->awoken_) g->DrawUi(alpha);
+  for (GameObject* child : o->Children()) DrawTree(child, alpha);
+}
+
+void CollectHits(GameObject* o, Vector2 p, bool blocks, std::vector<Graphic*>& out) {
+  if (!o->activeSelf()) return;
+  for (CanvasGroup* g : o->GetComponents<CanvasGroup>())
+    if (g->enabled()) blocks = blocks && g->blocksRaycasts;
+  if (blocks)
+    for (Graphic* g : o->GetComponents<Graphic>())
+      if (g->enabled() && g->raycastTarget && g->HitTest(p)) out.push_back(g);
+  for (GameObject* child : o->Children()) CollectHits(child, p, blocks, out);
+}
+
+}  // namespace
+
+void UI::Install() {
+  World::Get().SetUiPicker([](Vector2 p) -> GameObject* {
+    auto hits = RaycastAll(p);
+    return hits.empty() ? nullptr : hits.front()->gameObject();
+  });
+  // Exactly one UI overlay, also after a graphics shutdown dropped the overlays.
+  static int overlay = -1;
+  if (overlay >= 0) Graphics::RemoveOverlay(overlay);
+  overlay = Graphics::AddOverlay(100, [] { Draw(); });
+  static bool located = false;
+  if (located) return;
+  located = true;
+  ScreenLocator::Add([](GameObject* o) -> std::optional<Vector2> {
+    auto* rt = o ? dynamic_cast<RectTransform*>(o->transform()) : nullptr;
+    if (!rt || o->destroyed() || !o->activeInHierarchy() || !Canvas::RootOf(o)) return std::nullopt;
+    return rt->ScreenCenter();
+  });
+}
+
+GameObject* UI::CreateObject(std::string name, GameObject* parent) {
+  return GameObject::CreateWith(std::move(name), std::make_unique<RectTransform>(), parent);
+}
+
+Canvas* UI::CreateCanvas(std::string name, int sortingOrder) {
+  Canvas* c = CreateObject(std::move(name))->AddComponent<Canvas>();
+  c->sortingOrder = sortingOrder;
+  return c;
+}
+
+std::vector<Canvas*> UI::SortedCanvases() {
+  std::vector<Canvas*> out;
+  for (Canvas* c : World::Get().FindObjectsOfType<Canvas>())
+    if (c->enabled() && c->isRootCanvas()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->gameObject()->order_ < b->gameObject()->order_;
+  });
+  return out;
+}
+
+void UI::Draw() {
+  for (Canvas* c : SortedCanvases()) {
+    Transform* p = c->gameObject()->transform()->parent();
+    DrawTree(c->gameObject(), p ? CanvasGroup::AlphaOf(p->gameObject()) : 1.0f);
+  }
+}
+
+std::vector<Graphic*> UI::RaycastAll(Vector2 screen) {
+  std::vector<Graphic*> hits;
+  for (Canvas* c : SortedCanvases()) {
+    GameObject* root = c->gameObject();
+    // Groups above the canvas object still count.
+    Transform* p = root->transform()->parent();
+    bool blocks = !p || CanvasGroup::BlocksRaycastsOf(p->gameObject());
+    CollectHits(root, screen, blocks, hits);
+  }
+  std::reverse(hits.begin(), hits.end());
+  return hits;
+}
+
+bool UI::IsPointerOverUI() { return !RaycastAll(Input::mousePosition()).empty(); }
+
+GameObject* UI::PointerTarget(Vector2 screen) {
+  auto hits = RaycastAll(screen);
+  if (hits.empty()) return nullptr;
+  for (GameObject* g = hits.front()->gameObject(); g;) {
+    for (Component* c : g->AllComponents())
+      if (c->enabled() && c->TakesPointer()) return g;
+    Transform* par = g->transform()->parent();
+    g = par ? par->gameObject() : nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace eng
