@@ -1,0 +1,115 @@
+// A fixture for scenario tests of the shell's scenes: a fresh world with the game's build list,
+// empty preferences, a captured trace, and helpers to run frames and tap controls.
+#pragma once
+
+#include "ads/MobAdsNetwork.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Application.h"
+#include "engine/core/Input.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UI.h"
+#include "scenes/GameScenes.h"
+#include "shell/GameManagers.h"
+#include "shell/LoadingController.h"
+#include "shell/UIController.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace shelltest {
+
+class ShellScenario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::World::Get().Clear();
+    eng::SceneManager::ClearRegistry();
+    eng::PlayerPrefs::DeleteAll();
+    eng::Application::Reset();
+    eng::AudioListener::Reset();
+    eng::Input::Reset();
+    eng::Time::setTimeScale(1);
+    eng::UI::Install();
+    GameManagers::Pause = false;
+    LoadingController::SceneInde = 0;
+    UIController::counts = 0;
+    eng::Debug::SetQuiet(true);
+    scenes::RegisterGameScenes();
+    eng::Trace::StartCapture();
+  }
+  void TearDown() override {
+    eng::Trace::StopCapture();
+    eng::World::Get().Clear();
+    eng::SceneManager::ClearRegistry();
+    eng::Time::setTimeScale(1);
+    eng::Debug::SetQuiet(false);
+  }
+
+  // The kept-alive ad manager the start-up scene would have made.
+  MobAdsNetwork* AddAdManager() {
+    auto* ads = eng::GameObject::Create("MobAdsNetwork")->AddComponent<MobAdsNetwork>();
+    ads->PackageName = eng::Application::identifier();
+    return ads;
+  }
+
+  void Load(int index) { ASSERT_TRUE(eng::SceneManager::LoadImmediately(index)); }
+  static void Frames(int n) {
+    for (int i = 0; i < n; ++i) eng::World::Get().Frame(1.0 / 60);
+  }
+  static void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
+
+  // The active button bound to op (and arg, when given).
+  static eng::Button* ButtonFor(const std::string& op, std::optional<int> arg = std::nullopt) {
+    for (eng::Button* b : eng::World::Get().FindObjectsOfType<eng::Button>())
+      if (b->BoundTo(op, arg)) return b;
+    return nullptr;
+  }
+  // A real tap on the control's centre: press, one frame, release, one frame.
+  static void Tap(const std::string& op, std::optional<int> arg = std::nullopt) {
+    eng::Button* b = ButtonFor(op, arg);
+    ASSERT_NE(b, nullptr) << "no active button bound to " << op;
+    auto c = b->ScreenCenter();
+    ASSERT_TRUE(c.has_value()) << op << " is not on screen";
+    eng::Input::QueuePointerMove(*c);
+    eng::Input::QueuePointerDown(*c);
+    Frames(1);
+    eng::Input::QueuePointerUp();
+    Frames(1);
+  }
+  static void PressBack() {
+    eng::Input::QueueKeyDown(eng::KeyCode::Escape);
+    Frames(1);
+    eng::Input::QueueKeyUp(eng::KeyCode::Escape);
+    Frames(1);
+  }
+
+  // Build indices of the completed scene loads since capture began, in order.
+  static std::vector<int> Loads() {
+    std::vector<int> out;
+    for (auto& r : eng::Trace::OfKind("scene")) out.push_back(r["index"].get<int>());
+    return out;
+  }
+  static int Count(const std::vector<int>& v, int x) {
+    return static_cast<int>(std::count(v.begin(), v.end(), x));
+  }
+  static int LogCount(const std::string& text) {
+    int n = 0;
+    for (auto& r : eng::Trace::OfKind("log"))
+      if (r["text"] == text) ++n;
+    return n;
+  }
+  static bool Shown(const std::string& name) {
+    eng::GameObject* o = eng::GameObject::Find(name);
+    return o && o->activeInHierarchy();
+  }
+};
+
+}  // namespace shelltest
