@@ -1,9 +1,11 @@
 #include "analytics/UserPropertySet.h"
 
 #include "engine/core/Trace.h"
+#include "toolkit/PreAction.h"
 
 bool UserPropertySet::AticeOnce = false;
-std::function<void()> UserPropertySet::SetElementsOfRandomBunbers;
+std::function<void()> UserPropertySet::SetElementsOfRandomBunbers =
+    &PreAction::SetElementsOfRandomBunbers;
 
 void UserPropertySet::Start() {
   if (AticeOnce) return;

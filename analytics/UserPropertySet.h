@@ -10,8 +10,8 @@ class UserPropertySet : public eng::Component {
  public:
   // The once-per-run guard (tests clear it to simulate a new run).
   static bool AticeOnce;
-  // What the set-up runs: the toolkit's PreAction::SetElementsOfRandomBunbers, wired at
-  // start-up. Left empty, the guard still flips and a warning says nothing was wired.
+  // What the set-up runs: PreAction::SetElementsOfRandomBunbers (tests put a counter here).
+  // Left empty, the guard still flips and a warning says nothing was wired.
   static std::function<void()> SetElementsOfRandomBunbers;
 
   void Start() override;

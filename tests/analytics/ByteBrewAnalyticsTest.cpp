@@ -14,11 +14,12 @@ class ByteBrewAnalyticsTest : public AnalyticsEnv {
  protected:
   void SetUp() override {
     AnalyticsEnv::SetUp();
+    savedSetUp_ = UserPropertySet::SetElementsOfRandomBunbers;
     UserPropertySet::AticeOnce = false;
     UserPropertySet::SetElementsOfRandomBunbers = [] {};
   }
   void TearDown() override {
-    UserPropertySet::SetElementsOfRandomBunbers = nullptr;
+    UserPropertySet::SetElementsOfRandomBunbers = savedSetUp_;
     UserPropertySet::AticeOnce = false;
     AnalyticsEnv::TearDown();
   }
@@ -31,6 +32,7 @@ class ByteBrewAnalyticsTest : public AnalyticsEnv {
     EXPECT_TRUE(sdk::Analytics::IsInitialized());
     return *ByteBrewAnalytics::instance;
   }
+  std::function<void()> savedSetUp_;
 };
 
 struct Row {

@@ -4,6 +4,7 @@
 #include "analytics/UserPropertySet.h"
 #include "scenes/AnalyticsObjects.h"
 #include "tests/sdk/analytics/AnalyticsTestSupport.h"
+#include "toolkit/PreAction.h"
 
 #include <optional>
 #include <type_traits>
@@ -35,11 +36,12 @@ class ByteBrewConnectionTest : public AnalyticsEnv {
  protected:
   void SetUp() override {
     AnalyticsEnv::SetUp();
+    savedSetUp_ = UserPropertySet::SetElementsOfRandomBunbers;
     UserPropertySet::AticeOnce = false;
-    UserPropertySet::SetElementsOfRandomBunbers = [this] { ++randomSetUps_; };
+    UserPropertySet::SetElementsOfRandomBunbers = [] {};  // PreAction's lists are process-wide
   }
   void TearDown() override {
-    UserPropertySet::SetElementsOfRandomBunbers = nullptr;
+    UserPropertySet::SetElementsOfRandomBunbers = savedSetUp_;
     UserPropertySet::AticeOnce = false;
     AnalyticsEnv::TearDown();
   }
@@ -59,7 +61,7 @@ class ByteBrewConnectionTest : public AnalyticsEnv {
     ASSERT_EQ(got.size(), want.size()) << ::testing::PrintToString(got);
     for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1.5 * kFrame) << i;
   }
-  int randomSetUps_ = 0;
+  std::function<void()> savedSetUp_;
 };
 
 // Start runs in the first frame (t = 1/60); every wait counts from there in game time.
@@ -230,6 +232,9 @@ TEST_F(ByteBrewConnectionTest, ReEnabledAfterADisableTheLoopRunsAgain) {
 }
 
 TEST_F(ByteBrewConnectionTest, TheRandomRecordsAreSetUpOncePerRunHoweverOftenTheSceneIsEntered) {
+  UserPropertySet::SetElementsOfRandomBunbers = savedSetUp_;  // the real set-up
+  const size_t unique = PreAction::HelperUnique.size();
+  const size_t nonRepeating = PreAction::HelperNonRepeating.size();
   eng::SceneManager::Register(0, "StartUp", [] { scenes::CreateAnalyticsObjects(); });
   eng::SceneManager::Register(2, "MainMenu", [] {});
   for (int visit = 0; visit < 3; ++visit) {
@@ -238,8 +243,10 @@ TEST_F(ByteBrewConnectionTest, TheRandomRecordsAreSetUpOncePerRunHoweverOftenThe
     eng::SceneManager::LoadScene(2);
     RunFor(0.5);
   }
-  EXPECT_EQ(randomSetUps_, 1);
+  EXPECT_EQ(PreAction::HelperUnique.size(), unique + 5);
+  EXPECT_EQ(PreAction::HelperNonRepeating.size(), nonRepeating + 5);
   EXPECT_TRUE(UserPropertySet::AticeOnce);
+  EXPECT_EQ(Records("bytebrew", "what", "random-records-set-up").size(), 1u);
 }
 
 TEST_F(ByteBrewConnectionTest, SwitchesAreReadOnlyOutsideTheConnection) {
