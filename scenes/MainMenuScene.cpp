@@ -46,7 +46,7 @@ void BuildRateUsPopup(eng::GameObject* canvas, UIController* hub) {
   for (int n = 1; n <= 5; ++n) {
     eng::Button* star =
         kit::AddButton(p.panel, "Star" + std::to_string(n), "ui/star_empty.svg", {0.5f, 0.5f},
-                       {(n - 3) * 144.f, 10}, {120, 120}, p.root, "SetStar", n);
+                       {(n - 3) * 144.f, 40}, {120, 120}, p.root, "SetStar", n);
     rate->Stars.emplace_back(star->targetGraphic.get());
     eng::GameObject* burst = eng::UI::CreateObject("Sparkle", star->gameObject());
     kit::Rect(burst)->Stretch();
@@ -57,7 +57,7 @@ void BuildRateUsPopup(eng::GameObject* canvas, UIController* hub) {
     fx->speedMax = 320;
     rate->Particles_Stars.emplace_back(fx);
   }
-  eng::Button* submit = kit::AddButton(p.panel, "Submit", "ui/button_yes.svg", {0.5f, 0}, {0, 100},
+  eng::Button* submit = kit::AddButton(p.panel, "Submit", "ui/button_yes.svg", {0.5f, 0}, {0, 36},
                                        {140, 140}, p.root, "Submit");
   rate->SubmitBtn = submit->gameObject();
   hub->RateUs_PopUp = p.anim;

@@ -139,8 +139,7 @@ void AddBackgroundMusic() {
 }
 
 eng::Button* AddHomeButton(GameObject* canvas, UIController* hub) {
-  return AddButton(canvas, "Home", "ui/button_home.svg", {0, 1},
-                   {kEdge + kNavSize.x / 2, -(kEdge + kNavSize.y / 2)}, kNavSize,
+  return AddButton(canvas, "Home", "ui/button_home.svg", {0, 1}, {kEdge, -kEdge}, kNavSize,
                    hub ? hub->gameObject() : nullptr, "Home_Btn");
 }
 

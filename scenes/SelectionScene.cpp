@@ -24,7 +24,7 @@ constexpr std::array<Entry, 7> kEntries{{
     {"PaperToss", "selection/tile_papertoss.svg", 11},
     {"ToyBox", "selection/tile_toybox.svg", 12},
 }};
-constexpr float kTile = 220, kGap = 40;
+constexpr float kTile = 220, kGap = 30;
 }  // namespace
 
 void BuildSelection() {
@@ -39,7 +39,7 @@ void BuildSelection() {
     const int inRow = top ? 4 : 3;
     const int col = top ? static_cast<int>(i) : static_cast<int>(i) - 4;
     const float x = (col - (inRow - 1) / 2.f) * (kTile + kGap);
-    const float y = top ? 125.f : -145.f;
+    const float y = top ? 90.f : -160.f;
     kit::AddButton(canvas, kEntries[i].name, kEntries[i].tile, {0.5f, 0.5f}, {x, y}, {kTile, kTile},
                    hub->gameObject(), "LevelSelection", kEntries[i].scene);
   }
