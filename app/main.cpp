@@ -5,6 +5,7 @@
 #include "engine/harness/Runner.h"
 #include "engine/harness/Script.h"
 #include "scenes/GameScenes.h"
+#include "sdk/analytics/AnalyticsSummary.h"
 
 #include <iostream>
 
@@ -19,6 +20,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const eng::Options& opt = parsed.options;
+  if (opt.command.size() >= 2 && opt.command[0] == "analytics" && opt.command[1] == "summary") {
+    std::vector<std::string> rest(opt.command.begin() + 2, opt.command.end());
+    return sdk::RunAnalyticsSummary(rest, opt.dataDir);
+  }
   if (!opt.command.empty()) {
     std::cerr << "duoplay: unknown command \"" << opt.command.front() << "\" (see duoplay --help)\n";
     return 2;
