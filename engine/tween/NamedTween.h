@@ -33,19 +33,19 @@ std::optional<NamedLoopType> NamedLoopTypeFromName(std::string_view name);
 
 struct TweenArgs {
   // Target per axis (position, Euler degrees or scale); an axis not given keeps its value.
-  std::optional<float> x, y, z;
-  std::optional<float> time;   // seconds; default 1
-  std::optional<float> speed;  // units (degrees) per second; wins over time when above 0
-  float delay = 0;             // scaled seconds before every cycle
+  std::optional<float> x{}, y{}, z{};
+  std::optional<float> time{};   // seconds; default 1
+  std::optional<float> speed{};  // units (degrees) per second; wins over time when above 0
+  float delay = 0;               // scaled seconds before every cycle
   // Default: out-exponential, fades linear. By number: NamedEaseFromIndex(21); by name:
   // NamedEaseFromName("easeOutSine").
-  std::optional<NamedEase> ease;
+  std::optional<NamedEase> ease{};
   NamedLoopType loopType = NamedLoopType::None;
-  bool isLocal = false;        // world space unless set
-  std::optional<float> alpha;  // FadeTo's target alpha; default 0
-  std::string oncomplete;      // operation called by name after every cycle; empty: none
+  bool isLocal = false;          // world space unless set
+  std::optional<float> alpha{};  // FadeTo's target alpha; default 0
+  std::string oncomplete{};      // operation called by name after every cycle; empty: none
   GameObject* oncompletetarget = nullptr;  // whose components get it; default the tweened object
-  std::function<void()> onComplete;        // for engine users; runs after every cycle too
+  std::function<void()> onComplete{};      // for engine users; runs after every cycle too
 };
 
 class NamedTween {
