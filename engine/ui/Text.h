@@ -8,19 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/TextAnchor.h"
+
 namespace eng {
 
-enum class TextAnchor {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight
-};
 
 class Text : public Graphic {
  public:
