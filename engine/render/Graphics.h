@@ -17,6 +17,10 @@ typedef struct _TTF_Font TTF_Font;
 namespace eng {
 
 class Camera;
+struct Light3D;
+
+// How the lines of a multi-line text line up with each other.
+enum class TextAlign { Left, Center, Right };
 
 // A picture loaded from assets/ (SVG or PNG). `surface` keeps the pixels (ARGB8888) for the 3D
 // rasterizer; `texture` belongs to the frame's renderer.
@@ -37,6 +41,9 @@ class WorldDrawable {
   // 2D drawables are sorted by this (then by creation order); 3D ones ignore it.
   virtual int sortingOrder() const { return 0; }
   virtual bool is3D() const { return false; }
+  // 3D drawables that blend (alpha < 1) draw after the opaque ones, far to near, because they
+  // test depth without writing it.
+  virtual bool transparent() const { return false; }
   // Draws through cam; only called when the object's layer is in the camera's culling mask.
   virtual void DrawWorld(const Camera& cam) = 0;
 };
@@ -77,12 +84,27 @@ class Graphics {
   static std::string AssetRoot();
   static void SetAssetRoot(const std::string& dir);
 
-  // Text in the game's font (Comic Neue Bold); cached per text, size and colour.
+  // Wraps a surface (any format; converted to ARGB8888, and the original freed) as a Texture.
+  static std::shared_ptr<Texture> CreateTexture(SDL_Surface* surface, std::string name);
+  // The renderer's texture for tex, made on first use (pictures may load before Init).
+  static SDL_Texture* TextureOf(const Texture& tex);
+
+  // Text in the game's font (Comic Neue Bold); cached per text, size and colour (a bounded
+  // cache). Lines split at '\n' and line up by `align`. Never null: without a font, or for an
+  // empty text, the texture is empty (0x0) and draws nothing.
   static std::shared_ptr<Texture> RenderText(const std::string& text, int pixelSize, Color color,
-                                             int outlinePx = 0, Color outline = Color::Hex(0x2D2A32));
+                                             int outlinePx = 0,
+                                             Color outline = Color::Hex(0x2D2A32),
+                                             TextAlign align = TextAlign::Center);
+  // The font at that pixel size, or nullptr (logged once) when no font file can be found.
   static TTF_Font* Font(int pixelSize);
 
-  // Screen-space drawing helpers (pixels, origin top left).
+  // The key light of the frame being drawn: from the first active Light, else a warm default
+  // from the upper left front.
+  static const Light3D& KeyLight();
+
+  // Screen-space drawing helpers (pixels, origin top left). DrawTexture turns by angleDeg
+  // clockwise on screen about the centre of dst.
   static void DrawTexture(const Texture& tex, const SDL_FRect& dst, Color tint = Color::white(),
                           float angleDeg = 0, bool flipX = false, bool flipY = false,
                           const SDL_Rect* src = nullptr);
@@ -92,6 +114,9 @@ class Graphics {
   // Triangles in screen space with per-vertex colours (lines, particles, meshes drawn 2D).
   static void DrawTriangles(const SDL_Vertex* vertices, int count, const Texture* tex = nullptr);
   static void ClearColor(Color c);
+  // Limits drawing to a rectangle of the frame (nullptr: the whole frame). Cameras with a
+  // viewport rect use it; coordinates stay those of the whole frame.
+  static void SetClip(const SDL_Rect* r);
 
   // Writes the current frame as a PNG.
   static bool SavePNG(const std::string& path);

@@ -1,0 +1,621 @@
+#include "engine/render/Graphics.h"
+
+#include "engine/core/Trace.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Raster3D.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <list>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace eng {
+namespace {
+
+constexpr Color kSky = Color::Hex(0x4FC3F7);
+constexpr size_t kTextCacheSize = 256;
+
+struct Overlay {
+  int priority;
+  int id;
+  std::function<void()> draw;
+};
+
+// Engine-lifetime state; never destroyed, so textures freed during static destruction still
+// find it.
+struct State {
+  bool libsReady = false;
+  SDL_Surface* frame = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  FrameBuffer fb;
+  std::string assetRoot = DUOPLAY_SOURCE_DIR "/assets";
+  std::unordered_map<std::string, std::shared_ptr<Texture>> textures;
+  std::unordered_set<const Texture*> live;  // every Texture made here, to drop renderer textures
+  std::map<int, TTF_Font*> fonts;
+  std::string fontPath;
+  bool fontSearched = false;
+  bool fontOpenFailed = false;
+  // Text cache: most recently used at the front.
+  std::list<std::string> textOrder;
+  std::unordered_map<std::string,
+                     std::pair<std::shared_ptr<Texture>, std::list<std::string>::iterator>>
+      texts;
+  std::vector<Overlay> overlays;
+  int nextOverlay = 1;
+  Light3D light;
+};
+
+State& S() {
+  static State* s = new State;
+  return *s;
+}
+
+// Warm, from the upper left front; the ambient share keeps faces turned away from it bright
+// (tops full, fronts a step darker, shaded sides at about 60 %).
+Light3D DefaultLight() {
+  Light3D l;
+  l.direction = Vector3{-0.5f, 1.0f, -0.35f}.Normalized();
+  l.color = {0.55f, 0.51f, 0.45f};
+  l.ambient = 0.62f;
+  return l;
+}
+
+Uint8 Byte(float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); }
+SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+
+// SDL, SDL_image and SDL_ttf without a video device; pictures and text work before Init.
+void EnsureLibs() {
+  State& s = S();
+  if (s.libsReady) return;
+  if (SDL_WasInit(0) == 0) SDL_Init(0);
+  IMG_Init(IMG_INIT_PNG);
+  if (!TTF_WasInit()) TTF_Init();
+  s.libsReady = true;
+}
+
+SDL_Surface* ToArgb(SDL_Surface* src) {
+  if (!src) return nullptr;
+  if (src->format->format == SDL_PIXELFORMAT_ARGB8888) return src;
+  SDL_Surface* out = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(src);
+  return out;
+}
+
+// A magenta and white checker with a dark rim: impossible to miss, never mistaken for art.
+SDL_Surface* PlaceholderSurface() {
+  constexpr int n = 64, cell = 16, rim = 4;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  for (int y = 0; y < n; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < n; ++x) {
+      bool edge = x < rim || y < rim || x >= n - rim || y >= n - rim;
+      bool magenta = ((x / cell) + (y / cell)) % 2 == 0;
+      row[x] = edge ? 0xFF2D2A32u : (magenta ? 0xFFFF00FFu : 0xFFFFFFFFu);
+    }
+  }
+  return s;
+}
+
+// Straight-alpha "over" of src onto dst at (dx, dy); both ARGB8888.
+void CompositeOver(SDL_Surface* dst, SDL_Surface* src, int dx, int dy) {
+  for (int y = 0; y < src->h; ++y) {
+    int ty = y + dy;
+    if (ty < 0 || ty >= dst->h) continue;
+    auto* srow =
+        reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(src->pixels) + y * src->pitch);
+    auto* drow = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + ty * dst->pitch);
+    for (int x = 0; x < src->w; ++x) {
+      int tx = x + dx;
+      if (tx < 0 || tx >= dst->w) continue;
+      uint32_t sp = srow[x], dp = drow[tx];
+      float sa = (sp >> 24) / 255.0f, da = (dp >> 24) / 255.0f;
+      float oa = sa + da * (1 - sa);
+      if (oa <= 0) {
+        drow[tx] = 0;
+        continue;
+      }
+      auto ch = [&](int shift) {
+        float sc = ((sp >> shift) & 255) / 255.0f, dc = ((dp >> shift) & 255) / 255.0f;
+        return static_cast<uint32_t>(Clamp01((sc * sa + dc * da * (1 - sa)) / oa) * 255 + 0.5f);
+      };
+      drow[tx] = static_cast<uint32_t>(oa * 255 + 0.5f) << 24 | ch(16) << 16 | ch(8) << 8 | ch(0);
+    }
+  }
+}
+
+SDL_Surface* NewSurface(int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+  if (s) SDL_FillRect(s, nullptr, 0);
+  return s;
+}
+
+// One line of text, the outline behind the fill.
+SDL_Surface* RenderLine(TTF_Font* font, const std::string& line, SDL_Color fill, int outlinePx,
+                        SDL_Color outline) {
+  if (line.empty()) return nullptr;
+  TTF_SetFontOutline(font, 0);
+  SDL_Surface* front = ToArgb(TTF_RenderUTF8_Blended(font, line.c_str(), fill));
+  if (!front || outlinePx <= 0) return front;
+  TTF_SetFontOutline(font, outlinePx);
+  SDL_Surface* back = ToArgb(TTF_RenderUTF8_Blended(font, line.c_str(), outline));
+  TTF_SetFontOutline(font, 0);
+  if (!back) return front;
+  CompositeOver(back, front, outlinePx, outlinePx);
+  SDL_FreeSurface(front);
+  return back;
+}
+
+std::string FindFont() {
+  namespace fs = std::filesystem;
+  std::vector<std::string> candidates = {
+      "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf",
+      S().assetRoot + "/ui/ComicNeue-Bold.otf",
+  };
+  for (auto& c : candidates)
+    if (fs::exists(c)) return c;
+  // Anywhere under the system fonts: Comic Neue Bold first, then any outline font at all.
+  std::string any;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator("/usr/share/fonts", ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    std::string p = it->path().string();
+    std::string ext = it->path().extension().string();
+    if (ext != ".otf" && ext != ".ttf") continue;
+    if (p.find("ComicNeue-Bold.") != std::string::npos) return p;
+    if (any.empty() ||
+        (p.find("Bold") != std::string::npos && any.find("Bold") == std::string::npos))
+      any = p;
+  }
+  return any;
+}
+
+}  // namespace
+
+Texture::~Texture() {
+  State& s = S();
+  s.live.erase(this);
+  if (texture && s.renderer) SDL_DestroyTexture(texture);
+  if (surface) SDL_FreeSurface(surface);
+}
+
+bool Graphics::Init() {
+  State& s = S();
+  if (s.renderer) return true;
+  EnsureLibs();
+  s.frame = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s.frame) {
+    Debug::LogError(std::string("Graphics: cannot create the frame: ") + SDL_GetError());
+    return false;
+  }
+  s.renderer = SDL_CreateSoftwareRenderer(s.frame);
+  if (!s.renderer) {
+    Debug::LogError(std::string("Graphics: cannot create the renderer: ") + SDL_GetError());
+    SDL_FreeSurface(s.frame);
+    s.frame = nullptr;
+    return false;
+  }
+  SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
+  s.fb.Attach(static_cast<uint32_t*>(s.frame->pixels), kWidth, kHeight, s.frame->pitch / 4);
+  s.light = DefaultLight();
+  ClearColor(kSky);
+  return true;
+}
+
+void Graphics::Shutdown() {
+  State& s = S();
+  // The renderer frees its textures; forget them first so nothing frees them twice.
+  for (const Texture* t : s.live) {
+    auto* m = const_cast<Texture*>(t);
+    if (m->texture && s.renderer) SDL_DestroyTexture(m->texture);
+    m->texture = nullptr;
+  }
+  s.textures.clear();
+  s.texts.clear();
+  s.textOrder.clear();
+  for (auto& [size, font] : s.fonts)
+    if (font) TTF_CloseFont(font);
+  s.fonts.clear();
+  s.overlays.clear();
+  if (s.renderer) SDL_DestroyRenderer(s.renderer);
+  s.renderer = nullptr;
+  if (s.frame) SDL_FreeSurface(s.frame);
+  s.frame = nullptr;
+  s.fb = FrameBuffer();
+}
+
+bool Graphics::ready() { return S().renderer != nullptr; }
+SDL_Renderer* Graphics::renderer() { return S().renderer; }
+SDL_Surface* Graphics::frame() { return S().frame; }
+
+FrameBuffer& Graphics::frameBuffer() {
+  State& s = S();
+  if (!s.renderer) Init();
+  if (s.renderer) SDL_RenderFlush(s.renderer);
+  return s.fb;
+}
+
+const Light3D& Graphics::KeyLight() { return S().light; }
+
+// ---- pictures --------------------------------------------------------------------------------
+
+std::string Graphics::AssetRoot() { return S().assetRoot; }
+void Graphics::SetAssetRoot(const std::string& dir) {
+  S().assetRoot = dir;
+  S().textures.clear();
+}
+
+std::shared_ptr<Texture> Graphics::CreateTexture(SDL_Surface* surface, std::string name) {
+  auto t = std::make_shared<Texture>();
+  t->path = std::move(name);
+  t->surface = ToArgb(surface);
+  if (t->surface) {
+    t->width = t->surface->w;
+    t->height = t->surface->h;
+    SDL_SetSurfaceBlendMode(t->surface, SDL_BLENDMODE_BLEND);
+  }
+  S().live.insert(t.get());
+  return t;
+}
+
+SDL_Texture* Graphics::TextureOf(const Texture& tex) {
+  State& s = S();
+  if (tex.texture || !s.renderer || !tex.surface) return tex.texture;
+  auto& m = const_cast<Texture&>(tex);
+  m.texture = SDL_CreateTextureFromSurface(s.renderer, tex.surface);
+  if (m.texture) {
+    SDL_SetTextureBlendMode(m.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(m.texture, SDL_ScaleModeLinear);  // pictures drawn scaled stay smooth
+  }
+  s.live.insert(&tex);
+  return m.texture;
+}
+
+std::shared_ptr<Texture> Graphics::LoadTexture(const std::string& assetPath) {
+  State& s = S();
+  if (auto it = s.textures.find(assetPath); it != s.textures.end()) return it->second;
+  EnsureLibs();
+  std::string full =
+      !assetPath.empty() && assetPath[0] == '/' ? assetPath : s.assetRoot + "/" + assetPath;
+  SDL_Surface* loaded = assetPath.empty() ? nullptr : IMG_Load(full.c_str());
+  std::shared_ptr<Texture> t;
+  if (loaded) {
+    t = CreateTexture(loaded, assetPath);
+  }
+  if (!t || !t->surface) {
+    Debug::LogError("Graphics: cannot load picture '" + assetPath + "' (" + full +
+                    "): " + IMG_GetError());
+    t = CreateTexture(PlaceholderSurface(), assetPath);
+    t->placeholder = true;
+  }
+  s.textures[assetPath] = t;
+  return t;
+}
+
+// ---- text ------------------------------------------------------------------------------------
+
+TTF_Font* Graphics::Font(int pixelSize) {
+  State& s = S();
+  pixelSize = std::clamp(pixelSize, 1, 512);
+  if (auto it = s.fonts.find(pixelSize); it != s.fonts.end()) return it->second;
+  EnsureLibs();
+  if (!s.fontSearched) {
+    s.fontSearched = true;
+    s.fontPath = FindFont();
+    if (s.fontPath.empty())
+      Debug::LogError("Graphics: no font found (install fonts-comic-neue); text is not drawn");
+  }
+  TTF_Font* f = nullptr;
+  if (!s.fontPath.empty()) {
+    f = TTF_OpenFont(s.fontPath.c_str(), pixelSize);
+    if (!f && !s.fontOpenFailed) {
+      s.fontOpenFailed = true;
+      Debug::LogError("Graphics: cannot open font " + s.fontPath + ": " + TTF_GetError());
+    }
+  }
+  s.fonts[pixelSize] = f;
+  return f;
+}
+
+std::shared_ptr<Texture> Graphics::RenderText(const std::string& text, int pixelSize, Color color,
+                                              int outlinePx, Color outline, TextAlign align) {
+  State& s = S();
+  SDL_Color fill = ToSdl(color), ink = ToSdl(outline);
+  outlinePx = std::max(outlinePx, 0);
+  std::string key = std::to_string(pixelSize) + '|' + std::to_string(outlinePx) + '|' +
+                    std::to_string(static_cast<int>(align)) + '|' +
+                    std::to_string(fill.r << 24 | fill.g << 16 | fill.b << 8 | fill.a) + '|' +
+                    std::to_string(ink.r << 24 | ink.g << 16 | ink.b << 8 | ink.a) + '|' + text;
+  if (auto it = s.texts.find(key); it != s.texts.end()) {
+    s.textOrder.splice(s.textOrder.begin(), s.textOrder, it->second.second);
+    return it->second.first;
+  }
+
+  std::shared_ptr<Texture> result;
+  TTF_Font* font = text.empty() ? nullptr : Font(pixelSize);
+  if (font) {
+    SDL_Color opaqueFill = fill, opaqueInk = ink;
+    opaqueFill.a = opaqueInk.a = 255;
+    std::vector<SDL_Surface*> lines;
+    size_t start = 0;
+    while (true) {
+      size_t nl = text.find('\n', start);
+      std::string line =
+          text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+      lines.push_back(RenderLine(font, line, opaqueFill, outlinePx, opaqueInk));
+      if (nl == std::string::npos) break;
+      start = nl + 1;
+    }
+    int lineH = TTF_FontHeight(font) + 2 * outlinePx, skip = TTF_FontLineSkip(font);
+    int w = 0;
+    for (SDL_Surface* l : lines)
+      if (l) w = std::max(w, l->w);
+    int h = skip * static_cast<int>(lines.size() - 1) + lineH;
+    SDL_Surface* all = nullptr;
+    if (lines.size() == 1 && lines[0]) {
+      all = lines[0];
+      lines[0] = nullptr;
+    } else if (w > 0) {
+      all = NewSurface(w, h);
+      for (size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i]) continue;
+        int x = align == TextAlign::Left    ? 0
+                : align == TextAlign::Right ? w - lines[i]->w
+                                            : (w - lines[i]->w) / 2;
+        if (all) CompositeOver(all, lines[i], x, skip * static_cast<int>(i));
+      }
+    }
+    for (SDL_Surface* l : lines)
+      if (l) SDL_FreeSurface(l);
+    if (all && (fill.a < 255 || ink.a < 255)) {
+      // Bake the colours' alpha in: fill pixels use the fill's, the rest the outline's.
+      float a = std::min(fill.a, ink.a) / 255.0f;
+      for (int y = 0; y < all->h; ++y) {
+        auto* row =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(all->pixels) + y * all->pitch);
+        for (int x = 0; x < all->w; ++x)
+          row[x] = (static_cast<uint32_t>((row[x] >> 24) * a + 0.5f) << 24) | (row[x] & 0xFFFFFFu);
+      }
+    }
+    if (all) result = CreateTexture(all, "text:" + text);
+  }
+  if (!result) {
+    result = std::make_shared<Texture>();
+    result->path = "text:" + text;
+  }
+  s.textOrder.push_front(key);
+  s.texts[key] = {result, s.textOrder.begin()};
+  while (s.texts.size() > kTextCacheSize) {
+    s.texts.erase(s.textOrder.back());
+    s.textOrder.pop_back();
+  }
+  return result;
+}
+
+// ---- drawing ---------------------------------------------------------------------------------
+
+void Graphics::DrawTexture(const Texture& tex, const SDL_FRect& dst, Color tint, float angleDeg,
+                           bool flipX, bool flipY, const SDL_Rect* src) {
+  SDL_Texture* t = TextureOf(tex);
+  if (!t) return;
+  SDL_Color c = ToSdl(tint);
+  SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(t, c.a);
+  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(S().renderer, t, src, &dst, angleDeg, nullptr,
+                    static_cast<SDL_RendererFlip>(flip));
+}
+
+void Graphics::FillRect(const SDL_FRect& r, Color c) {
+  SDL_Renderer* rd = S().renderer;
+  if (!rd) return;
+  SDL_Color k = ToSdl(c);
+  SDL_SetRenderDrawColor(rd, k.r, k.g, k.b, k.a);
+  SDL_RenderFillRectF(rd, &r);
+}
+
+namespace {
+
+// A convex outline filled as a triangle fan around its centre.
+void FillFan(Vector2 centre, const std::vector<Vector2>& ring, Color c) {
+  if (ring.size() < 3) return;
+  SDL_Color k = ToSdl(c);
+  std::vector<SDL_Vertex> v;
+  v.reserve(ring.size() * 3);
+  for (size_t i = 0; i < ring.size(); ++i) {
+    const Vector2& a = ring[i];
+    const Vector2& b = ring[(i + 1) % ring.size()];
+    v.push_back({{centre.x, centre.y}, k, {0, 0}});
+    v.push_back({{a.x, a.y}, k, {0, 0}});
+    v.push_back({{b.x, b.y}, k, {0, 0}});
+  }
+  Graphics::DrawTriangles(v.data(), static_cast<int>(v.size()));
+}
+
+int ArcSegments(float radius) {
+  return std::clamp(static_cast<int>(2 * kPi * radius / 6), 12, 128);
+}
+
+}  // namespace
+
+void Graphics::FillRoundedRect(const SDL_FRect& r, float radius, Color c) {
+  radius = std::clamp(radius, 0.0f, std::min(r.w, r.h) * 0.5f);
+  if (radius < 0.5f) return FillRect(r, c);
+  int per = std::max(3, ArcSegments(radius) / 4);
+  std::vector<Vector2> ring;
+  // Corners clockwise on screen from the top left.
+  const Vector2 centres[4] = {{r.x + radius, r.y + radius},
+                              {r.x + r.w - radius, r.y + radius},
+                              {r.x + r.w - radius, r.y + r.h - radius},
+                              {r.x + radius, r.y + r.h - radius}};
+  for (int k = 0; k < 4; ++k) {
+    float a0 = kPi + k * kPi * 0.5f;
+    for (int i = 0; i <= per; ++i) {
+      float a = a0 + kPi * 0.5f * i / per;
+      ring.push_back({centres[k].x + std::cos(a) * radius, centres[k].y + std::sin(a) * radius});
+    }
+  }
+  FillFan({r.x + r.w * 0.5f, r.y + r.h * 0.5f}, ring, c);
+}
+
+void Graphics::FillCircle(Vector2 centre, float radius, Color c) {
+  if (radius <= 0) return;
+  int n = ArcSegments(radius);
+  std::vector<Vector2> ring(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    float a = 2 * kPi * i / n;
+    ring[static_cast<size_t>(i)] = {centre.x + std::cos(a) * radius,
+                                    centre.y + std::sin(a) * radius};
+  }
+  FillFan(centre, ring, c);
+}
+
+void Graphics::DrawTriangles(const SDL_Vertex* vertices, int count, const Texture* tex) {
+  SDL_Renderer* rd = S().renderer;
+  if (!rd || count < 3) return;
+  SDL_Texture* t = tex ? TextureOf(*tex) : nullptr;
+  if (t) {
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+  }
+  SDL_RenderGeometry(rd, t, vertices, count - count % 3, nullptr, 0);
+}
+
+void Graphics::ClearColor(Color c) {
+  SDL_Renderer* rd = S().renderer;
+  if (!rd) return;
+  SDL_Color k = ToSdl(c);
+  SDL_SetRenderDrawColor(rd, k.r, k.g, k.b, k.a);
+  SDL_RenderClear(rd);
+}
+
+void Graphics::SetClip(const SDL_Rect* r) {
+  if (SDL_Renderer* rd = S().renderer) SDL_RenderSetClipRect(rd, r);
+}
+
+bool Graphics::SavePNG(const std::string& path) {
+  State& s = S();
+  if (!s.renderer) return false;
+  SDL_RenderFlush(s.renderer);
+  if (IMG_SavePNG(s.frame, path.c_str()) != 0) {
+    Debug::LogError("Graphics: cannot save " + path + ": " + IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+// ---- overlays and the frame ------------------------------------------------------------------
+
+int Graphics::AddOverlay(int priority, std::function<void()> draw) {
+  State& s = S();
+  int id = s.nextOverlay++;
+  s.overlays.push_back({priority, id, std::move(draw)});
+  return id;
+}
+
+void Graphics::RemoveOverlay(int id) {
+  auto& o = S().overlays;
+  o.erase(std::remove_if(o.begin(), o.end(), [id](const Overlay& x) { return x.id == id; }),
+          o.end());
+}
+
+void Graphics::RenderFrame() {
+  State& s = S();
+  if (!s.renderer && !Init()) return;
+
+  struct Item {
+    WorldDrawable* drawable;
+    Component* component;
+    int layer;
+    int sortingOrder;
+    uint64_t order;
+  };
+  std::vector<Item> flat, solid;
+  const Light* light = nullptr;
+  for (const auto& up : World::Get().objects()) {
+    GameObject* o = up.get();
+    if (o->destroyed() || !o->activeInHierarchy()) continue;
+    for (Component* c : o->AllComponents()) {
+      if (!c->enabled()) continue;
+      if (auto* d = dynamic_cast<WorldDrawable*>(c)) {
+        (d->is3D() ? solid : flat).push_back({d, c, o->layer, d->sortingOrder(), o->order_});
+      } else if (!light) {
+        light = dynamic_cast<const Light*>(c);
+      }
+    }
+  }
+  s.light = light ? light->ToRaster() : DefaultLight();
+  std::stable_sort(flat.begin(), flat.end(), [](const Item& a, const Item& b) {
+    return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.order < b.order;
+  });
+
+  std::vector<Camera*> cameras = Camera::allCameras();
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  Camera* mainCam = Camera::main();
+  SetClip(nullptr);
+  Color bg = mainCam ? mainCam->backgroundColor : kSky;
+  bg.a = 1;
+  ClearColor(bg);
+
+  const SDL_Rect whole{0, 0, kWidth, kHeight};
+  for (Camera* cam : cameras) {
+    SDL_Rect pr = cam->pixelRectInt(), vis;
+    if (!SDL_IntersectRect(&pr, &whole, &vis)) continue;
+    SetClip(&vis);
+    if (cam->clearFlags == CameraClearFlags::SolidColor) {
+      Color c = cam->backgroundColor;
+      SDL_Color k = ToSdl(c);
+      SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(s.renderer, k.r, k.g, k.b, 255);
+      SDL_RenderFillRect(s.renderer, &vis);
+      SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
+    }
+
+    std::vector<const Item*> opaque, blended;
+    for (const Item& it : solid)
+      if (cam->SeesLayer(it.layer)) (it.drawable->transparent() ? blended : opaque).push_back(&it);
+    if (!opaque.empty() || !blended.empty()) {
+      FrameBuffer& fb = frameBuffer();
+      fb.SetViewport(pr.x, pr.y, pr.w, pr.h);
+      if (cam->clearFlags != CameraClearFlags::Nothing) fb.ClearDepth();
+      for (const Item* it : opaque) it->drawable->DrawWorld(*cam);
+      // Far to near, by each object's depth along the camera's forward.
+      Matrix4x4 view = cam->worldToCameraMatrix();
+      std::stable_sort(blended.begin(), blended.end(), [&view](const Item* a, const Item* b) {
+        return view.MultiplyPoint(a->component->transform()->position()).z >
+               view.MultiplyPoint(b->component->transform()->position()).z;
+      });
+      for (const Item* it : blended) it->drawable->DrawWorld(*cam);
+      fb.ResetViewport();
+    }
+    for (const Item& it : flat)
+      if (cam->SeesLayer(it.layer)) it.drawable->DrawWorld(*cam);
+  }
+  SetClip(nullptr);
+
+  // Overlays may add or remove overlays while drawing: run over a snapshot.
+  std::vector<Overlay> overlays = s.overlays;
+  std::stable_sort(overlays.begin(), overlays.end(), [](const Overlay& a, const Overlay& b) {
+    return a.priority != b.priority ? a.priority < b.priority : a.id < b.id;
+  });
+  for (const Overlay& o : overlays) {
+    bool stillThere = std::any_of(s.overlays.begin(), s.overlays.end(),
+                                  [&o](const Overlay& x) { return x.id == o.id; });
+    if (stillThere && o.draw) o.draw();
+  }
+  SDL_RenderFlush(s.renderer);
+}
+
+}  // namespace eng
