@@ -1,0 +1,124 @@
+// The frame: what covers what, cameras' background and culling, pictures that are missing,
+// and text.
+#include "engine/render/Graphics.h"
+
+#include "engine/render/SpriteRenderer.h"
+
+#include "RenderTestSupport.h"
+
+namespace eng::test {
+namespace {
+
+class GraphicsTest : public RenderTest {};
+
+SpriteRenderer* Square(const char* name, Vector3 pos, Color c, int order, int layer = 0) {
+  static auto tex = SolidTexture(100, 100);
+  auto* o = GameObject::Create(name);
+  o->layer = layer;
+  o->transform()->setPosition(pos);
+  auto* sr = o->AddComponent<SpriteRenderer>();
+  sr->sprite = Sprite::Create(tex);
+  sr->setColor(c);
+  sr->setSortingOrder(order);
+  return sr;
+}
+
+TEST_F(GraphicsTest, SortingOrderThenCreationOrderDecidesWhatIsOnTop) {
+  const Color red = Color::Hex(0xE53935), blue = Color::Hex(0x1E88E5);
+  struct Case {
+    int firstOrder, secondOrder;
+    bool firstOnTop;
+  } cases[] = {{1, 0, true}, {0, 1, false}, {0, 0, false}, {-3, -5, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.firstOrder << " vs " << c.secondOrder);
+    World::Get().Clear();
+    OrthoCamera();
+    // Two 1x1 squares overlapping around world (0.25, 0); 72 pixels per unit on screen.
+    Square("first", {0, 0, 0}, red, c.firstOrder);
+    Square("second", {0.5f, 0, 0}, blue, c.secondOrder);
+    Graphics::RenderFrame();
+    EXPECT_TRUE(Near(PixelAt(640 + 18, 360), c.firstOnTop ? red : blue));
+    EXPECT_TRUE(Near(PixelAt(640 - 30, 360), red));
+    EXPECT_TRUE(Near(PixelAt(640 + 66, 360), blue));
+  }
+}
+
+TEST_F(GraphicsTest, CamerasClearToTheirColourAndSkipLayersOutsideTheirMask) {
+  Camera* cam = OrthoCamera();
+  cam->backgroundColor = Color::Hex(0x66BB6A);
+  cam->cullingMask = ~(1 << 8);
+  Square("hidden", {0, 0, 0}, Color::Hex(0xE53935), 0, 8);
+  Graphics::RenderFrame();
+  EXPECT_TRUE(Near(PixelAt(640, 360), Color::Hex(0x66BB6A)));
+
+  // A second camera on the right half sees only layer 8, after the first (higher depth).
+  auto* o = GameObject::Create("right");
+  o->transform()->setPosition({0, 0, -10});
+  auto* right = o->AddComponent<Camera>();
+  right->orthographic = true;
+  right->depth = 1;
+  right->rect = {0.5f, 0, 0.5f, 1};
+  right->cullingMask = 1 << 8;
+  right->backgroundColor = Color::Hex(0xFFF8E1);
+  Graphics::RenderFrame();
+  EXPECT_TRUE(Near(PixelAt(960, 360), Color::Hex(0xE53935)));
+  EXPECT_TRUE(Near(PixelAt(1200, 100), Color::Hex(0xFFF8E1)));
+  EXPECT_TRUE(Near(PixelAt(300, 360), Color::Hex(0x66BB6A)));
+}
+
+TEST_F(GraphicsTest, NoCameraShowsSkyBlueAndOverlaysDrawByPriority) {
+  std::vector<int> order;
+  int a = Graphics::AddOverlay(1000, [&] { order.push_back(1000); });
+  int b = Graphics::AddOverlay(100, [&] {
+    order.push_back(100);
+    Graphics::FillRect({0, 0, 10, 10}, Color::Hex(0xFF7043));
+  });
+  Graphics::RenderFrame();
+  Graphics::RemoveOverlay(a);
+  Graphics::RemoveOverlay(b);
+  EXPECT_EQ(order, (std::vector<int>{100, 1000}));
+  EXPECT_TRUE(Near(PixelAt(640, 360), Color::Hex(0x4FC3F7)));
+  EXPECT_TRUE(Near(PixelAt(5, 5), Color::Hex(0xFF7043)));
+}
+
+TEST_F(GraphicsTest, MissingPictureLogsOnceAndDrawsAPlaceholder) {
+  auto t1 = Graphics::LoadTexture("ui/not_there.svg");
+  auto t2 = Graphics::LoadTexture("ui/not_there.svg");
+  EXPECT_EQ(t1, t2);
+  EXPECT_TRUE(t1->placeholder);
+  ASSERT_GT(t1->width, 0);
+  auto logs = Trace::OfKind("log");
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_EQ(logs[0]["level"], "error");
+  EXPECT_NE(logs[0]["text"].get<std::string>().find("ui/not_there.svg"), std::string::npos);
+
+  Graphics::ClearColor(Color::black());
+  Graphics::DrawTexture(*t1, {100, 100, 64, 64});
+  bool magenta = false;
+  for (int y = 100; y < 164; ++y)
+    for (int x = 100; x < 164; ++x) magenta |= Near(PixelAt(x, y), Color::Hex(0xFF00FF));
+  EXPECT_TRUE(magenta);
+
+  auto real = Graphics::LoadTexture("particles/confetti_star.svg");
+  EXPECT_FALSE(real->placeholder);
+  EXPECT_EQ(real->width, 24);
+  EXPECT_EQ(Trace::OfKind("log").size(), 1u);
+}
+
+TEST_F(GraphicsTest, TextGrowsByItsOutlineAndEmptyTextIsEmpty) {
+  auto plain = Graphics::RenderText("Hi", 48, Color::white());
+  auto outlined = Graphics::RenderText("Hi", 48, Color::white(), 4);
+  ASSERT_GT(plain->width, 0);
+  EXPECT_EQ(outlined->width, plain->width + 8);
+  EXPECT_EQ(outlined->height, plain->height + 8);
+  EXPECT_EQ(Graphics::RenderText("Hi", 48, Color::white()), plain);  // cached
+  auto two = Graphics::RenderText("Hi\nthere", 48, Color::white());
+  EXPECT_GT(two->height, plain->height * 3 / 2);
+  auto empty = Graphics::RenderText("", 48, Color::white());
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->width, 0);
+  EXPECT_TRUE(Trace::OfKind("log").empty());
+}
+
+}  // namespace
+}  // namespace eng::test
