@@ -1,0 +1,90 @@
+#include "engine/render/SkinnedMeshRenderer.h"
+
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Raster3D.h"
+
+namespace eng {
+
+void SkinnedMeshRenderer::SetBindPosesFromCurrent() {
+  Matrix4x4 self = transform()->localToWorldMatrix();
+  bindposes.assign(bones.size(), Matrix4x4::Identity());
+  for (size_t i = 0; i < bones.size(); ++i)
+    if (bones[i]) bindposes[i] = bones[i]->worldToLocalMatrix() * self;
+}
+
+void SkinnedMeshRenderer::Pose(Mesh& out) const {
+  out = sharedMesh ? *sharedMesh : Mesh{};
+  Matrix4x4 self = transform()->localToWorldMatrix();
+  // One skinning matrix per bone; a missing bone or bind pose leaves its vertices rigid.
+  std::vector<Matrix4x4> skin(bones.size(), self);
+  for (size_t i = 0; i < bones.size(); ++i)
+    if (bones[i] && i < bindposes.size()) skin[i] = bones[i]->localToWorldMatrix() * bindposes[i];
+  bool weighted = boneWeights.size() == out.vertices.size() && !skin.empty();
+  auto matrixOf = [&](int bone) -> const Matrix4x4& {
+    return bone >= 0 && bone < static_cast<int>(skin.size()) ? skin[static_cast<size_t>(bone)]
+                                                             : self;
+  };
+  bool hasNormals = out.normals.size() == out.vertices.size();
+  for (size_t v = 0; v < out.vertices.size(); ++v) {
+    Vector3 p = out.vertices[v];
+    if (!weighted) {
+      out.vertices[v] = self.MultiplyPoint(p);
+      if (hasNormals) out.normals[v] = self.MultiplyVector(out.normals[v]).Normalized();
+      continue;
+    }
+    const BoneWeight& w = boneWeights[v];
+    float sum = w.weight0 + w.weight1;
+    float w0 = sum > 1e-6f ? w.weight0 / sum : 1, w1 = sum > 1e-6f ? w.weight1 / sum : 0;
+    const Matrix4x4& a = matrixOf(w.boneIndex0);
+    Vector3 q = a.MultiplyPoint(p) * w0;
+    if (w1 > 0) q += matrixOf(w.boneIndex1).MultiplyPoint(p) * w1;
+    out.vertices[v] = q;
+    if (hasNormals) {
+      Vector3 n = a.MultiplyVector(out.normals[v]) * w0;
+      if (w1 > 0) n += matrixOf(w.boneIndex1).MultiplyVector(out.normals[v]) * w1;
+      out.normals[v] = n.Normalized();
+    }
+  }
+}
+
+void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
+  Pose(out);
+  Matrix4x4 toLocal = transform()->worldToLocalMatrix();
+  for (Vector3& p : out.vertices) p = toLocal.MultiplyPoint(p);
+  for (Vector3& n : out.normals) n = toLocal.MultiplyVector(n).Normalized();
+  out.RecalculateBounds();
+}
+
+std::shared_ptr<Material> SkinnedMeshRenderer::material() {
+  if (!instance_ || sharedMaterials.empty() || sharedMaterials.front() != instance_) {
+    auto shared = sharedMaterial();
+    instance_ = shared ? std::make_shared<Material>(*shared) : std::make_shared<Material>();
+    if (sharedMaterials.empty())
+      sharedMaterials.push_back(instance_);
+    else
+      sharedMaterials.front() = instance_;
+  }
+  return instance_;
+}
+
+Color SkinnedMeshRenderer::color() const {
+  auto m = sharedMaterial();
+  return m ? m->color : Color::white();
+}
+
+bool SkinnedMeshRenderer::transparent() const {
+  auto m = sharedMaterial();
+  return m && m->transparent();
+}
+
+void SkinnedMeshRenderer::DrawWorld(const Camera& cam) {
+  if (!sharedMesh || sharedMesh->triangles.empty()) return;
+  Pose(scratch_);
+  auto m = sharedMaterial();
+  Material3D mat = m ? m->ToRaster() : Material3D{};
+  DrawMesh(Graphics::frameBuffer(), scratch_, Matrix4x4::Identity(), cam.worldToCameraMatrix(),
+           cam.projectionMatrix(), mat, Graphics::KeyLight());
+}
+
+}  // namespace eng

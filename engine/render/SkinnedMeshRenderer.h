@@ -1,0 +1,59 @@
+// A mesh bent by bones (a waving hand, a nodding head): each vertex follows up to two bone
+// transforms by weight. Bind poses map the mesh's space to each bone's space at rest, so a
+// bone that has not moved leaves its vertices where the mesh has them.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+#include <memory>
+#include <vector>
+
+namespace eng {
+
+class Transform;
+
+struct BoneWeight {
+  int boneIndex0 = 0, boneIndex1 = 0;
+  float weight0 = 1, weight1 = 0;
+};
+
+class SkinnedMeshRenderer : public Component, public WorldDrawable, public Colored {
+ public:
+  std::shared_ptr<Mesh> sharedMesh;
+  std::vector<Transform*> bones;
+  // Per bone: world-to-bone at rest times the renderer's local-to-world at rest.
+  std::vector<Matrix4x4> bindposes;
+  // Per vertex of sharedMesh; when missing, vertices follow the renderer rigidly.
+  std::vector<BoneWeight> boneWeights;
+  Transform* rootBone = nullptr;
+  std::vector<std::shared_ptr<Material>> sharedMaterials;
+
+  // Takes the bones' current placement as the rest pose.
+  void SetBindPosesFromCurrent();
+  // The current posed mesh, in the renderer's local space.
+  void BakeMesh(Mesh& out) const;
+
+  std::shared_ptr<Material> sharedMaterial() const {
+    return sharedMaterials.empty() ? nullptr : sharedMaterials.front();
+  }
+  // This renderer's own first material (copied from the shared one once).
+  std::shared_ptr<Material> material();
+
+  Color color() const override;
+  void setColor(Color c) override { material()->color = c; }
+
+  bool is3D() const override { return true; }
+  bool transparent() const override;
+  void DrawWorld(const Camera& cam) override;
+
+ private:
+  // The posed mesh in world space.
+  void Pose(Mesh& out) const;
+  std::shared_ptr<Material> instance_;
+  Mesh scratch_;
+};
+
+}  // namespace eng

@@ -1,0 +1,128 @@
+// Own copies of shared materials and meshes, skinning, and a lit mesh in a frame.
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+
+#include "RenderTestSupport.h"
+
+namespace eng::test {
+namespace {
+
+class MeshRendererTest : public RenderTest {};
+
+TEST_F(MeshRendererTest, MaterialsCopiesTheSharedOnesOnce) {
+  auto shared = Material::Create(Color::Hex(0x1E88E5), "skin");
+  auto* a = GameObject::Create("a")->AddComponent<MeshRenderer>();
+  auto* b = GameObject::Create("b")->AddComponent<MeshRenderer>();
+  a->sharedMaterials = {shared, shared};
+  b->sharedMaterials = {shared};
+
+  auto own = a->materials();
+  ASSERT_EQ(own.size(), 2u);
+  EXPECT_NE(own[0], shared);
+  EXPECT_NE(own[0], own[1]);
+  EXPECT_EQ(own[0]->name, "skin");
+  EXPECT_EQ(a->materials(), own);  // no second copy
+  EXPECT_EQ(a->material(), own[0]);
+  EXPECT_EQ(a->sharedMaterial(), own[0]);
+
+  a->material()->color = Color::Hex(0xE53935);
+  EXPECT_EQ(shared->color, Color::Hex(0x1E88E5));
+  EXPECT_EQ(b->sharedMaterial()->color, Color::Hex(0x1E88E5));
+
+  // New shared materials get copied again.
+  auto other = Material::Create(Color::white());
+  a->sharedMaterials = {other};
+  EXPECT_NE(a->material(), other);
+  EXPECT_NE(a->material(), own[0]);
+}
+
+TEST_F(MeshRendererTest, MeshFilterMeshIsAnOwnCopyMadeOnce) {
+  auto shared = std::make_shared<Mesh>(Mesh::Box({1, 1, 1}));
+  auto* f = GameObject::Create("box")->AddComponent<MeshFilter>();
+  f->sharedMesh = shared;
+  Mesh* own = f->mesh();
+  EXPECT_NE(own, shared.get());
+  EXPECT_EQ(f->mesh(), own);
+  own->vertices[0] = {9, 9, 9};
+  EXPECT_NE(shared->vertices[0], (Vector3{9, 9, 9}));
+}
+
+// A strip along x from 0 to 2: bone 0 holds x < 1, bone 1 (its joint at x = 1) holds x > 1,
+// and the middle vertices are shared half and half.
+class SkinnedStrip : public MeshRendererTest {
+ protected:
+  void SetUp() override {
+    MeshRendererTest::SetUp();
+    root = GameObject::Create("arm");
+    root->transform()->setPosition({5, 1, 0});
+    bone0 = GameObject::Create("upper", root)->transform();
+    bone1 = GameObject::Create("lower", bone0->gameObject())->transform();
+    bone1->setLocalPosition({1, 0, 0});
+    smr = root->AddComponent<SkinnedMeshRenderer>();
+    auto mesh = std::make_shared<Mesh>();
+    mesh->vertices = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}, {2, 0, 0}, {2, 1, 0}};
+    mesh->triangles = {0, 1, 2, 2, 1, 3, 2, 3, 4, 4, 3, 5};
+    smr->sharedMesh = mesh;
+    smr->bones = {bone0, bone1};
+    smr->boneWeights = {{0, 0, 1, 0},       {0, 0, 1, 0}, {0, 1, 0.5f, 0.5f},
+                        {0, 1, 0.5f, 0.5f}, {1, 1, 1, 0}, {1, 1, 1, 0}};
+    smr->SetBindPosesFromCurrent();
+  }
+  GameObject* root = nullptr;
+  Transform *bone0 = nullptr, *bone1 = nullptr;
+  SkinnedMeshRenderer* smr = nullptr;
+};
+
+TEST_F(SkinnedStrip, BakeAtRestGivesTheMeshBack) {
+  Mesh baked;
+  smr->BakeMesh(baked);
+  ASSERT_EQ(baked.vertices.size(), 6u);
+  for (size_t i = 0; i < 6; ++i)
+    EXPECT_LT(Vector3::Distance(baked.vertices[i], smr->sharedMesh->vertices[i]), 1e-4f) << i;
+}
+
+TEST_F(SkinnedStrip, BakeFollowsARotatedBone) {
+  bone1->setLocalEulerAngles({0, 0, 90});  // the lower part points up
+  // Moving the whole arm must not change the baked (local) pose.
+  root->transform()->setPosition({-3, 2, 1});
+  Mesh baked;
+  smr->BakeMesh(baked);
+  auto expect = [&](size_t i, Vector3 want) {
+    EXPECT_LT(Vector3::Distance(baked.vertices[i], want), 1e-4f)
+        << i << ": " << baked.vertices[i].x << "," << baked.vertices[i].y;
+  };
+  expect(0, {0, 0, 0});
+  expect(1, {0, 1, 0});
+  expect(4, {1, 1, 0});        // (2,0) turned a quarter about the joint (1,0)
+  expect(5, {0, 1, 0});        // (2,1) -> (1 - 1, 0 + 1)
+  expect(2, {1, 0, 0});        // on the joint: both bones agree
+  expect(3, {0.5f, 0.5f, 0});  // halfway between (1,1) and its turned place (0,0)
+}
+
+TEST_F(MeshRendererTest, LitBoxIsDrawnBrightAndItsFacesDiffer) {
+  auto* camObj = GameObject::Create("cam");
+  camObj->transform()->setPosition({0, 2, -6});
+  camObj->transform()->setEulerAngles({18, 0, 0});
+  auto* cam = camObj->AddComponent<Camera>();
+  auto* box = GameObject::Create("box");
+  box->transform()->setEulerAngles({0, 35, 0});
+  box->AddComponent<MeshFilter>()->sharedMesh = std::make_shared<Mesh>(Mesh::Box({2, 2, 2}));
+  box->AddComponent<MeshRenderer>()->setSharedMaterial(Material::Create(Color::Hex(0xFFD54F)));
+  Graphics::RenderFrame();
+  // The centres of the three faces turned towards the camera.
+  Color faces[3];
+  const Vector3 centres[3] = {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}};
+  for (int i = 0; i < 3; ++i) {
+    Vector3 s = cam->WorldToScreenPoint(box->transform()->TransformPoint(centres[i]));
+    faces[i] = PixelAt(static_cast<int>(s.x), static_cast<int>(s.y));
+    EXPECT_FALSE(Near(faces[i], Color::Hex(0x4FC3F7), 0.1f)) << "face " << i;
+    EXPECT_GT(faces[i].r, 0.4f) << "face " << i;  // even the shaded side is never dark
+  }
+  // Flat shading with one key light: each face has its own shade.
+  EXPECT_FALSE(Near(faces[0], faces[1], 0.02f));
+  EXPECT_FALSE(Near(faces[1], faces[2], 0.02f));
+}
+
+}  // namespace
+}  // namespace eng::test
