@@ -4,6 +4,10 @@
 #include "scenes/ShellScenes.h"
 
 namespace scenes {
+void BuildEngineDemo();
+}
+
+namespace scenes {
 
 namespace {
 eng::SceneManager::Builder Placeholder(std::string title, std::string tile) {
@@ -31,6 +35,8 @@ void RegisterGameScenes() {
   SceneManager::Register(11, "PaperToss",
                          Placeholder("Paper Toss", "selection/tile_papertoss.svg"));
   SceneManager::Register(12, "ToyBox", Placeholder("Toy Box", "selection/tile_toybox.svg"));
+  // A showcase of the engine's drawables, for developers (not in the selection).
+  SceneManager::Register(13, "EngineDemo", BuildEngineDemo);
 }
 
 }  // namespace scenes
