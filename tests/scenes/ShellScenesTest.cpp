@@ -125,7 +125,7 @@ TEST_P(InvalidTarget, LevelSelectionLogsAndRequestsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OutOfBuild, InvalidTarget,
-                         ::testing::Values(BadTarget{-1}, BadTarget{13}, BadTarget{99}));
+                         ::testing::Values(BadTarget{-1}, BadTarget{14}, BadTarget{99}));
 
 TEST_F(ShellScenario, SelectionTilesReachEveryGameThroughTheLoadingScreen) {
   for (int target : {4, 5, 6, 7, 8, 11, 12}) {
