@@ -8,6 +8,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Layers.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UI.h"
@@ -524,6 +525,18 @@ TEST_F(SwitchMusicTest, MissingServiceOrTrackIsIgnored) {
   Frames(1);
   PreAction::SwitchMusic(0);  // the service has gone
   EXPECT_EQ(Tween::ActiveCount(), 0);
+}
+
+TEST_F(PreActionTest, PlayParticlesAtMovesTheEmitterThenPlaysIt) {
+  auto* ps = GameObject::Create("Confetti")->AddComponent<ParticleSystem>();
+  ps->playOnAwake = false;
+  Frames(1);
+  ASSERT_FALSE(ps->isPlaying());
+  PreAction::PlayParticlesAt(ps, {3, -1, 0});
+  EXPECT_EQ(ps->transform()->position(), (Vector3{3, -1, 0}));
+  EXPECT_TRUE(ps->isPlaying());
+  for (const auto& p : ps->particles()) EXPECT_NEAR(p.position.x, 3, 1e-3);
+  PreAction::PlayParticlesAt(nullptr, {});
 }
 
 TEST_F(PreActionTest, DestoryItemRemovesTheObjectAtTheEndOfTheFrame) {
