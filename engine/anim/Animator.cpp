@@ -287,17 +287,18 @@ void Animator::Advance(int layerIndex, double d, std::vector<AnimationEvent>& ev
     for (const Transition& t : l.transitions) {
       if ((t.from < 0) != anyPass) continue;
       if (anyPass ? t.to == l.state : (fading || t.from != l.state)) continue;
-      if (!Check(l, t, before)) continue;
+      if (!Check(layerIndex, t, before)) continue;
       Enter(layerIndex, t.to, 0, t.duration);
       return;
     }
 }
 
-bool Animator::Check(const Layer& l, const Transition& t, double before) const {
+bool Animator::Check(int layerIndex, const Transition& t, double before) const {
   for (auto [p, want] : t.conditions)
     if (params_[static_cast<size_t>(p)] != want) return false;
   if (!t.exitTime) return true;
-  const AnimatorState* s = StateOf(static_cast<int>(&l - layers_.data()), l.state);
+  const Layer& l = layers_[static_cast<size_t>(layerIndex)];
+  const AnimatorState* s = StateOf(layerIndex, l.state);
   double len = LengthOf(*s), now = l.time / len, prev = before / len, e = *t.exitTime;
   if (!s->loop || e <= 0 || e >= 1) return now >= e;
   // Looping with an exit point inside the clip: holds in the step that passes the point.

@@ -105,7 +105,8 @@ class Animator : public Component {
   void Step(float dt);
   void Bind();
   void Advance(int layerIndex, double d, std::vector<AnimationEvent>& events);
-  bool Check(const Layer& l, const Transition& t, double before) const;
+  // Whether t fires now; `before` is the state's time at the start of this step.
+  bool Check(int layerIndex, const Transition& t, double before) const;
   void Enter(int layerIndex, int state, double time, double fadeLength);
   void Sample(const AnimatorState& s, double time, float weight, std::vector<JointPose>& pose);
   void ApplyPose();

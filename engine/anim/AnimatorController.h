@@ -1,6 +1,8 @@
 // The state machines an Animator runs: boolean parameters and layers, each layer a set of
 // states (a clip played at a speed) and the transitions between them. A controller is data;
 // several animators may share one (both duel fighters do), each with its own run-time state.
+// Finish building it before handing it to an animator: states and transitions are looked up
+// once, in Animator::setController.
 #pragma once
 
 #include "engine/anim/AnimationClip.h"
