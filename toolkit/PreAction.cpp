@@ -12,6 +12,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CollectionSprite.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
@@ -145,10 +146,13 @@ eng::GameObject* PreAction::Raycast2DSelectTopElement(int clickableLayers) {
   const eng::Vector2 p = CameraPostionVector2();
   const auto hits = eng::Physics2D::LinecastAll(p, p, clickableLayers);
   if (hits.empty()) return nullptr;
-  // An object without a sprite renderer (a set-up slip) never beats one that has one.
+  // The sorting order of the picture drawn for the hit: a plain sprite, else a collection
+  // sprite. An object with neither (a set-up slip) never beats one that has one.
   auto order = [](const eng::RaycastHit2D& h) {
-    auto* spr = h.collider->gameObject()->GetComponent<eng::SpriteRenderer>();
-    return spr ? spr->sortingOrder() : INT32_MIN;
+    eng::GameObject* o = h.collider->gameObject();
+    if (auto* spr = o->GetComponent<eng::SpriteRenderer>()) return spr->sortingOrder();
+    if (auto* col = o->GetComponent<eng::CollectionSprite>()) return col->sortingOrder();
+    return INT32_MIN;
   };
   const eng::RaycastHit2D* best = &hits.front();
   int bestOrder = order(*best);

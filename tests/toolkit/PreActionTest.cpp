@@ -8,6 +8,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Layers.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CollectionSprite.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
@@ -209,6 +210,18 @@ TEST_F(PreActionTest, SelectTopElementPicksTheHighestSortingOrder) {
       EXPECT_EQ(got->name, c.want);
     }
   }
+}
+
+TEST_F(PreActionTest, SelectTopElementReadsCollectionSpritesToo) {
+  MainCamera();
+  GameObject* hand = GameObject::Create("hand");
+  hand->AddComponent<BoxCollider2D>()->size = {2, 2};
+  hand->AddComponent<CollectionSprite>()->setSortingOrder(6);
+  Piece("table", 2);
+  GameObject* bare = GameObject::Create("bare");  // no picture at all: never on top
+  bare->AddComponent<BoxCollider2D>()->size = {2, 2};
+  PointerAt({640, 360});
+  EXPECT_EQ(PreAction::Raycast2DSelectTopElement(LayerMask::kEverything), hand);
 }
 
 TEST_F(PreActionTest, SelectTopElementOnlySeesTheClickableLayers) {
