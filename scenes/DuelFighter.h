@@ -1,0 +1,21 @@
+// The slap duel's fighter template: builds one complete fighter under a new root object. The duel
+// scene calls it once per side and wires the returned handler into its controller.
+#pragma once
+
+#include <string>
+
+#include "engine/math/Math.h"
+
+class CharacterHandler;
+
+namespace scenes {
+// One fighter as a root object named `name`: the low-poly body, big head (a dense mesh: a few
+// thousand vertices, dents must show), arms with big hands, the skeleton, skinned renderers,
+// the animator with its layers/states/clips, CharacterHandler, AnimationEvents, the two
+// deformers sharing the head mesh, CustomMeshCollider, the "Deformer"-tagged collider on the
+// slapping hand, the hit-effect objects, and a loose hat with FadeOutMaterial that falls off
+// at the knock-out. `skin` is 1..3 (1 blue for player 1, 2 red and 3 purple-ish for player 2).
+// Returns the fighter's CharacterHandler.
+CharacterHandler* BuildFighter(const std::string& name, eng::Vector3 position, float yawDegrees,
+                               int skin);
+}  // namespace scenes
