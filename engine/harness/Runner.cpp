@@ -1,5 +1,6 @@
 #include "engine/harness/Runner.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Controls.h"
 #include "engine/core/Input.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "engine/haptics/Haptics.h"
 #include "engine/render/Graphics.h"
 
 #include <SDL.h>
@@ -345,6 +347,8 @@ void Runner::Stop() {
   stopped_ = true;
   World::Get().SendApplicationQuit();
   PlayerPrefs::Close();
+  Audio::Shutdown();
+  Haptics::Shutdown();
   auto& w = W();
   if (w.texture) SDL_DestroyTexture(w.texture);
   if (w.renderer) SDL_DestroyRenderer(w.renderer);
