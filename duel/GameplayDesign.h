@@ -14,6 +14,8 @@
 #include "engine/ui/Text.h"
 #include "toolkit/Singleton.h"
 
+#include <string>
+
 class CharacterHandler;
 
 enum class Mode { PlayerVsPc = 0, PlayerVsPlayer = 1 };
@@ -72,4 +74,11 @@ class GameplayDesign : public Singleton<GameplayDesign> {
   void ResetBothPlayer();
 
   const eng::OpTable* Ops() const override;
+
+ private:
+  // The round winner's slap, from a tap or the computer; the round ends 0.45 s later.
+  void Slap();
+  void CloseAllPanels();
+  // The result line, the popup 3 s later and the match's analytics.
+  void ShowResult(const std::string& text);
 };
