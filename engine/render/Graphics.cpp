@@ -53,6 +53,7 @@ struct State {
   std::vector<Overlay> overlays;
   int nextOverlay = 1;
   Light3D light;
+  SDL_Rect clip{0, 0, Graphics::kWidth, Graphics::kHeight};
 };
 
 State& S() {
@@ -405,16 +406,186 @@ std::shared_ptr<Texture> Graphics::RenderText(const std::string& text, int pixel
 
 // ---- drawing ---------------------------------------------------------------------------------
 
+namespace {
+
+// v / 255, rounded, for v up to 255 * 255.
+inline uint32_t Div255(uint32_t v) {
+  v += 128;
+  return (v + (v >> 8)) >> 8;
+}
+
+// A texture drawn onto a parallelogram of the frame, straight into its pixels: bilinear
+// filtering, tint, source-over blending, clipped. SDL's software renderer turns pictures by
+// building a rotated copy per call, which is far too slow for a screen of tweened sprites.
+// o is where the texture's top left lands; eu and ev run along its top and left edges.
+void FillParallelogram(const Texture& tex, const SDL_Rect& src, Vector2 o, Vector2 eu, Vector2 ev,
+                       Color tint) {
+  State& s = S();
+  const SDL_Surface* ts = tex.surface;
+  float det = eu.x * ev.y - eu.y * ev.x;
+  if (!ts || !s.frame || std::fabs(det) < 1e-6f) return;
+  SDL_Rect sr = src, whole{0, 0, ts->w, ts->h};
+  if (!SDL_IntersectRect(&sr, &whole, &sr)) return;
+  SDL_RenderFlush(s.renderer);
+
+  float xs[4] = {o.x, o.x + eu.x, o.x + ev.x, o.x + eu.x + ev.x};
+  float ys[4] = {o.y, o.y + eu.y, o.y + ev.y, o.y + eu.y + ev.y};
+  int x0 = std::max(s.clip.x, static_cast<int>(std::floor(*std::min_element(xs, xs + 4))));
+  int x1 =
+      std::min(s.clip.x + s.clip.w, static_cast<int>(std::ceil(*std::max_element(xs, xs + 4))));
+  int y0 = std::max(s.clip.y, static_cast<int>(std::floor(*std::min_element(ys, ys + 4))));
+  int y1 =
+      std::min(s.clip.y + s.clip.h, static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))));
+  if (x0 >= x1 || y0 >= y1) return;
+
+  // Texture fractions (a along the top edge, b down the left) as linear functions of the pixel.
+  const double ax = ev.y / det, ay = -ev.x / det, bx = -eu.y / det, by = eu.x / det;
+  const uint32_t tr = FrameBuffer::ToByte(tint.r) + 1, tg = FrameBuffer::ToByte(tint.g) + 1,
+                 tb = FrameBuffer::ToByte(tint.b) + 1, ta = FrameBuffer::ToByte(tint.a) + 1;
+  const int pitch = ts->pitch / 4, fpitch = s.frame->pitch / 4;
+  const auto* texels = static_cast<const uint32_t*>(ts->pixels);
+  const bool tinted = tr != 256 || tg != 256 || tb != 256 || ta != 256;
+  // Texels moved per pixel step along x, 16.16 fixed point.
+  const int32_t dfu = static_cast<int32_t>(std::lround(ax * sr.w * 65536.0));
+  const int32_t dfv = static_cast<int32_t>(std::lround(bx * sr.h * 65536.0));
+  auto* frame = static_cast<uint32_t*>(s.frame->pixels);
+  const int minX = sr.x, maxX = sr.x + sr.w - 1, minY = sr.y, maxY = sr.y + sr.h - 1;
+
+  for (int y = y0; y < y1; ++y) {
+    double py = y + 0.5 - o.y;
+    double a0 = (x0 + 0.5 - o.x) * ax + py * ay, b0 = (x0 + 0.5 - o.x) * bx + py * by;
+    // The run of pixels of this row whose centres have both fractions in [0, 1).
+    double lo = x0, hi = x1;
+    auto limit = [&](double v0, double dv) {
+      if (std::fabs(dv) < 1e-12) {
+        if (v0 < 0 || v0 >= 1) hi = lo - 1;
+        return;
+      }
+      double t0 = (0 - v0) / dv, t1 = (1 - v0) / dv;
+      if (t0 > t1) std::swap(t0, t1);
+      lo = std::max(lo, x0 + std::ceil(t0 - 1e-9));
+      hi = std::min(hi, x0 + std::ceil(t1 - 1e-9));
+    };
+    limit(a0, ax);
+    limit(b0, bx);
+    if (lo >= hi) continue;
+    int xa = static_cast<int>(lo), xb = static_cast<int>(hi);
+    uint32_t* row = frame + static_cast<size_t>(y) * fpitch;
+    // Texel position in 16.16 fixed point, half a texel back so weights centre on texels.
+    double fa = a0 + (xa - x0) * ax, fb = b0 + (xa - x0) * bx;
+    int32_t fu = static_cast<int32_t>(std::lround((sr.x + fa * sr.w - 0.5) * 65536.0));
+    int32_t fv = static_cast<int32_t>(std::lround((sr.y + fb * sr.h - 0.5) * 65536.0));
+    for (int x = xa; x < xb; ++x, fu += dfu, fv += dfv) {
+      int ix = fu >> 16, iy = fv >> 16;
+      int cx0 = std::clamp(ix, minX, maxX), cx1 = std::clamp(ix + 1, minX, maxX);
+      int cy0 = std::clamp(iy, minY, maxY), cy1 = std::clamp(iy + 1, minY, maxY);
+      const uint32_t* r0 = texels + static_cast<size_t>(cy0) * pitch;
+      const uint32_t* r1 = texels + static_cast<size_t>(cy1) * pitch;
+      const uint32_t t0 = r0[cx0], t1 = r0[cx1], t2 = r1[cx0], t3 = r1[cx1];
+      uint32_t pa, pr, pg, pb;
+      if (t0 == t1 && t0 == t2 && t0 == t3) {
+        // Inside a flat patch of the picture (most of a cartoon): no filtering needed.
+        uint32_t al = t0 >> 24;
+        if (!al) continue;
+        pa = al;
+        pr = Div255(((t0 >> 16) & 255) * al);
+        pg = Div255(((t0 >> 8) & 255) * al);
+        pb = Div255((t0 & 255) * al);
+      } else {
+        if (((t0 | t1 | t2 | t3) >> 24) == 0) continue;
+        const uint32_t wx = static_cast<uint32_t>(fu >> 8) & 255,
+                       wy = static_cast<uint32_t>(fv >> 8) & 255;
+        const uint32_t t[4] = {t0, t1, t2, t3};
+        const uint32_t w[4] = {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy};
+        // Weighted sums of premultiplied texels (the weights add up to 65536).
+        uint64_t sa = 0, sr_ = 0, sg = 0, sb = 0;
+        for (int k = 0; k < 4; ++k) {
+          uint64_t wa = static_cast<uint64_t>(w[k]) * (t[k] >> 24);
+          sa += wa;
+          sr_ += wa * ((t[k] >> 16) & 255);
+          sg += wa * ((t[k] >> 8) & 255);
+          sb += wa * (t[k] & 255);
+        }
+        // Back to 0..255 (x 257 / 2^32 is / (255 x 65536) to within rounding).
+        auto unit = [](uint64_t v) {
+          return static_cast<uint32_t>((v * 257 + (1ull << 31)) >> 32);
+        };
+        pa = static_cast<uint32_t>((sa + 32768) >> 16);
+        pr = unit(sr_), pg = unit(sg), pb = unit(sb);
+      }
+      if (tinted) {
+        pa = pa * ta >> 8;
+        pr = (pr * tr >> 8) * ta >> 8, pg = (pg * tg >> 8) * ta >> 8, pb = (pb * tb >> 8) * ta >> 8;
+      }
+      if (!pa) continue;
+      if (pa >= 255) {
+        row[x] =
+            0xFF000000u | std::min(pr, 255u) << 16 | std::min(pg, 255u) << 8 | std::min(pb, 255u);
+        continue;
+      }
+      const uint32_t d = row[x], inv = 255 - pa;
+      const uint32_t outA = pa + Div255((d >> 24) * inv);
+      const uint32_t outR = pr + Div255(((d >> 16) & 255) * inv);
+      const uint32_t outG = pg + Div255(((d >> 8) & 255) * inv);
+      const uint32_t outB = pb + Div255((d & 255) * inv);
+      row[x] = std::min(outA, 255u) << 24 | std::min(outR, 255u) << 16 | std::min(outG, 255u) << 8 |
+               std::min(outB, 255u);
+    }
+  }
+}
+
+}  // namespace
+
+void Graphics::DrawQuad(const Texture& tex, const SDL_Rect* src, const Vector2 corners[4],
+                        Color tint) {
+  if (!S().renderer || !tex.surface || tint.a <= 0) return;
+  SDL_Rect r = src ? *src : SDL_Rect{0, 0, tex.width, tex.height};
+  Vector2 eu = corners[1] - corners[0], ev = corners[3] - corners[0];
+  if (std::fabs(eu.y) < 1e-3f && std::fabs(ev.x) < 1e-3f &&
+      Vector2::Distance(corners[0] + eu + ev, corners[2]) < 0.05f) {
+    // Upright (maybe mirrored): SDL's own scaled copy is the fastest way.
+    if (SDL_Texture* t = TextureOf(tex)) {
+      SDL_Color k = ToSdl(tint);
+      SDL_SetTextureColorMod(t, k.r, k.g, k.b);
+      SDL_SetTextureAlphaMod(t, k.a);
+      SDL_FRect dst{std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[3].y),
+                    std::fabs(eu.x), std::fabs(ev.y)};
+      int flip = (eu.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ev.y < 0 ? SDL_FLIP_VERTICAL : 0);
+      if (flip == 0)
+        SDL_RenderCopyF(S().renderer, t, &r, &dst);
+      else
+        SDL_RenderCopyExF(S().renderer, t, &r, &dst, 0, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+      return;
+    }
+  }
+  if (Vector2::Distance(corners[0] + eu + ev, corners[2]) < 0.05f) {
+    FillParallelogram(tex, r, corners[0], eu, ev, tint);
+    return;
+  }
+  // Not a parallelogram (a picture seen in perspective): two triangles through SDL.
+  float u0 = static_cast<float>(r.x) / tex.width, u1 = static_cast<float>(r.x + r.w) / tex.width;
+  float v0 = static_cast<float>(r.y) / tex.height, v1 = static_cast<float>(r.y + r.h) / tex.height;
+  const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  SDL_Color k = ToSdl(tint);
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) v[i] = {{corners[i].x, corners[i].y}, k, uv[i]};
+  const SDL_Vertex tris[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
+  DrawTriangles(tris, 6, &tex);
+}
+
 void Graphics::DrawTexture(const Texture& tex, const SDL_FRect& dst, Color tint, float angleDeg,
                            bool flipX, bool flipY, const SDL_Rect* src) {
-  SDL_Texture* t = TextureOf(tex);
-  if (!t) return;
-  SDL_Color c = ToSdl(tint);
-  SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(t, c.a);
-  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyExF(S().renderer, t, src, &dst, angleDeg, nullptr,
-                    static_cast<SDL_RendererFlip>(flip));
+  float a = angleDeg * kDeg2Rad, c = std::cos(a), s = std::sin(a);
+  Vector2 centre{dst.x + dst.w * 0.5f, dst.y + dst.h * 0.5f};
+  auto at = [&](float x, float y) {  // turns clockwise on screen (y points down)
+    return Vector2{centre.x + x * c - y * s, centre.y + x * s + y * c};
+  };
+  float l = -dst.w * 0.5f, r = dst.w * 0.5f, t = -dst.h * 0.5f, b = dst.h * 0.5f;
+  if (flipX) std::swap(l, r);
+  if (flipY) std::swap(t, b);
+  const Vector2 corners[4] = {at(l, t), at(r, t), at(r, b), at(l, b)};
+  DrawQuad(tex, src, corners, tint);
 }
 
 void Graphics::FillRect(const SDL_FRect& r, Color c) {
@@ -501,7 +672,10 @@ void Graphics::ClearColor(Color c) {
 }
 
 void Graphics::SetClip(const SDL_Rect* r) {
-  if (SDL_Renderer* rd = S().renderer) SDL_RenderSetClipRect(rd, r);
+  State& s = S();
+  SDL_Rect whole{0, 0, kWidth, kHeight};
+  if (!r || !SDL_IntersectRect(r, &whole, &s.clip)) s.clip = r ? SDL_Rect{0, 0, 0, 0} : whole;
+  if (s.renderer) SDL_RenderSetClipRect(s.renderer, r);
 }
 
 bool Graphics::SavePNG(const std::string& path) {
@@ -583,9 +757,12 @@ void Graphics::RenderFrame() {
       SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
     }
 
+    // Perspective cameras draw the 3D scene; orthographic ones are for the flat screens.
     std::vector<const Item*> opaque, blended;
-    for (const Item& it : solid)
-      if (cam->SeesLayer(it.layer)) (it.drawable->transparent() ? blended : opaque).push_back(&it);
+    if (!cam->orthographic)
+      for (const Item& it : solid)
+        if (cam->SeesLayer(it.layer))
+          (it.drawable->transparent() ? blended : opaque).push_back(&it);
     if (!opaque.empty() || !blended.empty()) {
       FrameBuffer& fb = frameBuffer();
       fb.SetViewport(pr.x, pr.y, pr.w, pr.h);

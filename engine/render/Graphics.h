@@ -108,6 +108,11 @@ class Graphics {
   static void DrawTexture(const Texture& tex, const SDL_FRect& dst, Color tint = Color::white(),
                           float angleDeg = 0, bool flipX = false, bool flipY = false,
                           const SDL_Rect* src = nullptr);
+  // A picture (or its src part) on any four screen points: its top left, top right, bottom
+  // right and bottom left corners. Parallelograms (turned, scaled, mirrored rectangles) are
+  // drawn filtered; other shapes go through DrawTriangles.
+  static void DrawQuad(const Texture& tex, const SDL_Rect* src, const Vector2 corners[4],
+                       Color tint = Color::white());
   static void FillRect(const SDL_FRect& r, Color c);
   static void FillRoundedRect(const SDL_FRect& r, float radius, Color c);
   static void FillCircle(Vector2 centre, float radius, Color c);

@@ -65,40 +65,15 @@ void Sprite::Draw(const Camera& cam, const Matrix4x4& model, Color tint, Vector2
 void Sprite::DrawQuad(const Camera& cam, const Matrix4x4& model, const Texture& tex,
                       const SDL_Rect& src, const std::array<Vector3, 4>& corners, Color tint) {
   if (tex.width <= 0 || tex.height <= 0 || src.w <= 0 || src.h <= 0 || tint.a <= 0) return;
-  SDL_Vertex v[4];
-  float u0 = static_cast<float>(src.x) / tex.width,
-        u1 = static_cast<float>(src.x + src.w) / tex.width;
-  float vt = static_cast<float>(src.y) / tex.height,
-        vb = static_cast<float>(src.y + src.h) / tex.height;
-  const SDL_FPoint uv[4] = {{u0, vb}, {u1, vb}, {u1, vt}, {u0, vt}};
-  SDL_Color k{static_cast<Uint8>(Clamp01(tint.r) * 255 + 0.5f),
-              static_cast<Uint8>(Clamp01(tint.g) * 255 + 0.5f),
-              static_cast<Uint8>(Clamp01(tint.b) * 255 + 0.5f),
-              static_cast<Uint8>(Clamp01(tint.a) * 255 + 0.5f)};
   Vector2 p[4];
   for (int i = 0; i < 4; ++i) {
     Vector3 s = cam.WorldToScreenPoint(model.MultiplyPoint(corners[static_cast<size_t>(i)]));
     if (!cam.orthographic && s.z < cam.nearClipPlane) return;  // behind or at the eye
     p[i] = {s.x, s.y};
-    v[i] = {{s.x, s.y}, k, uv[i]};
   }
-  // A quad that is still a rectangle on screen (the usual case) goes through the renderer's
-  // copy, which filters when it scales or turns; anything skewed is drawn as two triangles.
-  Vector2 e1 = p[1] - p[0], e2 = p[3] - p[0];
-  float w = e1.Length(), h = e2.Length();
-  if (w > 1e-3f && h > 1e-3f && std::fabs(Vector2::Dot(e1, e2)) < 1e-3f * w * h &&
-      Vector2::Distance(p[0] + e1 + e2, p[2]) < 0.05f) {
-    Vector2 c = (p[0] + p[2]) * 0.5f;
-    float angle = std::atan2(e1.y, e1.x) * kRad2Deg;
-    // Unmirrored, "up" (bottom left to top left) is a quarter turn anticlockwise on screen
-    // from "right"; otherwise the picture is mirrored top to bottom in its own frame.
-    bool mirrored = e1.x * e2.y - e1.y * e2.x > 0;
-    Graphics::DrawTexture(tex, {c.x - w * 0.5f, c.y - h * 0.5f, w, h}, tint, angle, false, mirrored,
-                          &src);
-    return;
-  }
-  const SDL_Vertex tris[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
-  Graphics::DrawTriangles(tris, 6, &tex);
+  // Texture corners top left, top right, bottom right, bottom left.
+  const Vector2 onScreen[4] = {p[3], p[2], p[1], p[0]};
+  Graphics::DrawQuad(tex, &src, onScreen, tint);
 }
 
 }  // namespace eng

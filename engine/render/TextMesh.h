@@ -5,12 +5,11 @@
 #include "engine/core/Component.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/TextAnchor.h"
 
 #include <array>
 #include <memory>
 #include <string>
-
-#include "engine/render/TextAnchor.h"
 
 namespace eng {
 
