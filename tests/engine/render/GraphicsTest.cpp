@@ -81,6 +81,37 @@ TEST_F(GraphicsTest, NoCameraShowsSkyBlueAndOverlaysDrawByPriority) {
   EXPECT_TRUE(Near(PixelAt(5, 5), Color::Hex(0xFF7043)));
 }
 
+TEST_F(GraphicsTest, DrawTextureTurnsClockwiseAndMirrors) {
+  // Left half red, right half blue; drawn centred on (120, 110).
+  SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Rect left{0, 0, 20, 20}, right{20, 0, 20, 20};
+  SDL_FillRect(surf, &left, 0xFFE53935u);
+  SDL_FillRect(surf, &right, 0xFF1E88E5u);
+  auto tex = Graphics::CreateTexture(surf, "halves");
+  const Color red = Color::Hex(0xE53935), blue = Color::Hex(0x1E88E5);
+  struct Case {
+    float angle;
+    bool flipX;
+    Vector2 redAt, blueAt;
+  } cases[] = {
+      {0, false, {108, 110}, {132, 110}},   {0, true, {132, 110}, {108, 110}},
+      {90, false, {120, 98}, {120, 122}},   {90, true, {120, 122}, {120, 98}},
+      {180, false, {132, 110}, {108, 110}}, {45, false, {112, 102}, {128, 118}},
+      {-30, false, {110, 116}, {130, 104}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.angle << (c.flipX ? " mirrored" : ""));
+    Graphics::ClearColor(Color::white());
+    Graphics::DrawTexture(*tex, {100, 100, 40, 20}, Color::white(), c.angle, c.flipX);
+    EXPECT_TRUE(Near(PixelAt(static_cast<int>(c.redAt.x), static_cast<int>(c.redAt.y)), red));
+    EXPECT_TRUE(Near(PixelAt(static_cast<int>(c.blueAt.x), static_cast<int>(c.blueAt.y)), blue));
+  }
+  // A half-transparent tint blends over what is there.
+  Graphics::ClearColor(Color::white());
+  Graphics::DrawTexture(*tex, {100, 100, 40, 20}, Color(1, 1, 1, 0.5f), 45);
+  EXPECT_TRUE(Near(PixelAt(112, 102), Color::Lerp(Color::white(), red, 0.5f), 0.04f));
+}
+
 TEST_F(GraphicsTest, MissingPictureLogsOnceAndDrawsAPlaceholder) {
   auto t1 = Graphics::LoadTexture("ui/not_there.svg");
   auto t2 = Graphics::LoadTexture("ui/not_there.svg");
