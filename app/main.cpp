@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
     return sdk::RunAnalyticsSummary(rest, opt.dataDir);
   }
   if (!opt.command.empty()) {
-    std::cerr << "duoplay: unknown command \"" << opt.command.front() << "\" (see duoplay --help)\n";
+    std::cerr << "duoplay: unknown command \"" << opt.command.front()
+              << "\" (see duoplay --help)\n";
     return 2;
   }
   std::vector<eng::ScriptCommand> script;

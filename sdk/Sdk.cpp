@@ -1,2 +1,4 @@
 // Anchor so the library exists before the first service lands.
-namespace sdk { int kSdkAnchor = 0; }
+namespace sdk {
+int kSdkAnchor = 0;
+}

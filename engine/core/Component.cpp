@@ -8,7 +8,9 @@ namespace eng {
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 const std::string& Component::name() const { return gameObject_->name; }
 const std::string& Component::tag() const { return gameObject_->tag; }
-bool Component::CompareTag(std::string_view t) const { return gameObject_ && gameObject_->tag == t; }
+bool Component::CompareTag(std::string_view t) const {
+  return gameObject_ && gameObject_->tag == t;
+}
 
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;

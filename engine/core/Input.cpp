@@ -48,9 +48,9 @@ void Input::setCursorVisible(bool v) { S().cursorVisible = v; }
 
 std::optional<KeyCode> Input::KeyFromName(std::string_view n) {
   static const std::pair<const char*, KeyCode> named[] = {
-      {"escape", KeyCode::Escape}, {"space", KeyCode::Space},       {"return", KeyCode::Return},
+      {"escape", KeyCode::Escape}, {"space", KeyCode::Space},         {"return", KeyCode::Return},
       {"enter", KeyCode::Return},  {"backspace", KeyCode::Backspace}, {"tab", KeyCode::Tab},
-      {"left", KeyCode::Left},     {"right", KeyCode::Right},       {"up", KeyCode::Up},
+      {"left", KeyCode::Left},     {"right", KeyCode::Right},         {"up", KeyCode::Up},
       {"down", KeyCode::Down}};
   for (auto& [name, k] : named)
     if (n == name) return k;
@@ -82,11 +82,19 @@ void Input::Sample() {
       case Event::Kind::Down:
         if (pointerChanged) return;  // the next frame takes it
         s.pos = e.pos;
-        if (!s.held) { s.down = true; s.held = true; pointerChanged = true; }
+        if (!s.held) {
+          s.down = true;
+          s.held = true;
+          pointerChanged = true;
+        }
         break;
       case Event::Kind::Up:
         if (pointerChanged) return;
-        if (s.held) { s.up = true; s.held = false; pointerChanged = true; }
+        if (s.held) {
+          s.up = true;
+          s.held = false;
+          pointerChanged = true;
+        }
         break;
       case Event::Kind::Move:
         s.pos = e.pos;

@@ -36,7 +36,8 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* target) : ptr_(target), life_(target ? target->life() : nullptr) {}
   template <class U>
-  Ref(const Ref<U>& other) : ptr_(other.get()), life_(other.get() ? other.get()->life() : nullptr) {}
+  Ref(const Ref<U>& other)
+      : ptr_(other.get()), life_(other.get() ? other.get()->life() : nullptr) {}
 
   T* get() const { return (ptr_ && life_ && life_->alive) ? ptr_ : nullptr; }
   T* operator->() const { return get(); }
@@ -44,7 +45,10 @@ class Ref {
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }
-  void reset() { ptr_ = nullptr; life_.reset(); }
+  void reset() {
+    ptr_ = nullptr;
+    life_.reset();
+  }
 
  private:
   T* ptr_ = nullptr;

@@ -28,7 +28,9 @@ bool Settings::Load(const std::string& path, std::string* error) {
   return true;
 }
 
-void Settings::Set(nlohmann::json root) { R() = root.is_object() ? std::move(root) : nlohmann::json::object(); }
+void Settings::Set(nlohmann::json root) {
+  R() = root.is_object() ? std::move(root) : nlohmann::json::object();
+}
 const nlohmann::json& Settings::Root() { return R(); }
 
 const nlohmann::json& Settings::At(std::string_view path) {

@@ -9,9 +9,9 @@ namespace eng {
 namespace {
 
 struct Clock {
-  double real = 0;        // real seconds since start
-  double scaled = 0;      // scaled seconds since start
-  float delta = 0;        // scaled delta of this frame
+  double real = 0;    // real seconds since start
+  double scaled = 0;  // scaled seconds since start
+  float delta = 0;    // scaled delta of this frame
   float unscaledDelta = 0;
   float scale = 1;
   int64_t frame = 0;

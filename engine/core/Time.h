@@ -9,9 +9,9 @@ namespace eng {
 
 class Time {
  public:
-  static float deltaTime();           // scaled delta of this frame
-  static float unscaledDeltaTime();   // real delta of this frame
-  static float time();                // scaled seconds since start
+  static float deltaTime();             // scaled delta of this frame
+  static float unscaledDeltaTime();     // real delta of this frame
+  static float time();                  // scaled seconds since start
   static float realtimeSinceStartup();  // real seconds since start
   static float timeScale();
   static void setTimeScale(float scale);  // traced as kind "timescale"

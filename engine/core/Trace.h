@@ -17,7 +17,8 @@ class Trace {
   static void Close();
   // Appends {"t": real clock, "frame": n, "kind": kind, ...fields} to the file and, while
   // capturing, to the in-memory list.
-  static void Emit(std::string_view kind, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
+  static void Emit(std::string_view kind,
+                   nlohmann::ordered_json fields = nlohmann::ordered_json::object());
   // In-memory capture for tests.
   static void StartCapture();
   static void StopCapture();

@@ -39,7 +39,9 @@ class Transform : public Component {
   Vector3 InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint(p); }
   Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
   void Translate(Vector3 d) { localPosition_ += d; }
-  void Rotate(Vector3 eulerDelta) { localRotation_ = (localRotation_ * Quaternion::Euler(eulerDelta)).Normalized(); }
+  void Rotate(Vector3 eulerDelta) {
+    localRotation_ = (localRotation_ * Quaternion::Euler(eulerDelta)).Normalized();
+  }
 
   Transform* parent() const { return parent_; }
   // Re-parents; with worldPositionStays the world position, rotation and scale are kept.

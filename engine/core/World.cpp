@@ -366,12 +366,17 @@ bool World::Step(RoutineEntry& e) {
 bool World::Ready(const RoutineEntry& e) const {
   const auto& pr = e.stack.back().promise();
   switch (pr.wait) {
-    case WaitKind::Frame: return Time::frameCount() > pr.frame;
-    case WaitKind::Scaled: return Time::timeExact() + kEps >= pr.until;
-    case WaitKind::Real: return Time::realtimeExact() + kEps >= pr.until;
-    case WaitKind::Until: return !pr.condition || pr.condition();
+    case WaitKind::Frame:
+      return Time::frameCount() > pr.frame;
+    case WaitKind::Scaled:
+      return Time::timeExact() + kEps >= pr.until;
+    case WaitKind::Real:
+      return Time::realtimeExact() + kEps >= pr.until;
+    case WaitKind::Until:
+      return !pr.condition || pr.condition();
     case WaitKind::Child:
-    case WaitKind::None: return true;
+    case WaitKind::None:
+      return true;
   }
   return true;
 }
@@ -420,8 +425,8 @@ void World::Invoke(Component* target, std::string op, float delay) {
 }
 
 void World::After(float delay, Ref<GameObject> owner, std::function<void()> fn) {
-  delayed_.push_back({nullptr, owner, "", std::move(fn), Time::timeExact() + std::max(0.0f, delay),
-                      nextSeq_++});
+  delayed_.push_back(
+      {nullptr, owner, "", std::move(fn), Time::timeExact() + std::max(0.0f, delay), nextSeq_++});
 }
 
 void World::CancelInvoke(const Component* target, std::string_view op) {
@@ -465,7 +470,8 @@ void World::RunDelayedCalls() {
 void World::SendApplicationPause(bool paused) {
   auto comps = components_;
   for (Component* c : comps)
-    if (c->alive() && c->awoken_ && c->gameObject()->activeInHierarchy()) c->OnApplicationPause(paused);
+    if (c->alive() && c->awoken_ && c->gameObject()->activeInHierarchy())
+      c->OnApplicationPause(paused);
 }
 
 void World::SendApplicationQuit() {

@@ -35,7 +35,9 @@ class World {
   void SetUiPicker(Picker p) { uiPicker_ = std::move(p); }
   void SetWorldPicker(Picker p) { worldPicker_ = std::move(p); }
   GameObject* PickUi(Vector2 screen) const { return uiPicker_ ? uiPicker_(screen) : nullptr; }
-  GameObject* PickWorld(Vector2 screen) const { return worldPicker_ ? worldPicker_(screen) : nullptr; }
+  GameObject* PickWorld(Vector2 screen) const {
+    return worldPicker_ ? worldPicker_(screen) : nullptr;
+  }
 
   // Runs one frame whose real duration is realDelta seconds.
   void Frame(double realDelta);

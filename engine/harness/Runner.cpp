@@ -81,13 +81,16 @@ int Runner::Start(const Options& options, const std::vector<ScriptCommand>& scri
   Application::SetDataPath(options.dataDir);
   PlayerPrefs::Open(options.dataDir);
   Random::Seed(options.seed.value_or(
-      options.headless ? 1 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
+      options.headless
+          ? 1
+          : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
   Application::SetReachability(options.offline ? NetworkReachability::NotReachable
                                                : NetworkReachability::ViaLocalAreaNetwork);
   Permissions::Configure(Settings::At("permissions"));
-  Time::Reset(options.headless
-                  ? kHeadlessUtcStart
-                  : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
+  Time::Reset(options.headless ? kHeadlessUtcStart
+                               : std::chrono::duration<double>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count());
   Time::setTimeScale(1);
 
   if (!Graphics::Init()) {
@@ -119,7 +122,8 @@ int Runner::Start(const Options& options, const std::vector<ScriptCommand>& scri
 
   int index = -1;
   const std::string& s = options.scene;
-  if (!s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); }))
+  if (!s.empty() &&
+      std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); }))
     index = std::atoi(s.c_str());
   else
     index = SceneManager::BuildIndexOf(s);
@@ -146,7 +150,8 @@ bool Runner::InitWindow() {
     std::cerr << "duoplay: cannot open a window: " << SDL_GetError() << "\n";
     return false;
   }
-  w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  w.renderer =
+      SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
   if (!w.renderer) {
     std::cerr << "duoplay: cannot draw in the window: " << SDL_GetError() << "\n";
@@ -168,7 +173,9 @@ void Runner::Tap(float x, float y) {
 void Runner::Execute(const ScriptCommand& c) {
   using K = ScriptCommand::Kind;
   switch (c.kind) {
-    case K::TapPoint: Tap(c.x, c.y); break;
+    case K::TapPoint:
+      Tap(c.x, c.y);
+      break;
     case K::TapName: {
       GameObject* o = GameObject::Find(c.text);
       auto p = ScreenLocator::Locate(o);
@@ -199,8 +206,12 @@ void Runner::Execute(const ScriptCommand& c) {
       Input::QueuePointerMove({c.x, c.y});
       Input::QueuePointerDown({c.x, c.y});
       break;
-    case K::Move: Input::QueuePointerMove({c.x, c.y}); break;
-    case K::Release: Input::QueuePointerUp(); break;
+    case K::Move:
+      Input::QueuePointerMove({c.x, c.y});
+      break;
+    case K::Release:
+      Input::QueuePointerUp();
+      break;
     case K::Hold:
       Input::QueuePointerMove({c.x, c.y});
       Input::QueuePointerDown({c.x, c.y});
@@ -216,7 +227,8 @@ void Runner::Execute(const ScriptCommand& c) {
         Input::QueueKeyDown(*k);
         Input::QueueKeyUp(*k);
       } else {
-        Debug::LogError("script line " + std::to_string(c.line) + ": the game has no key " + c.text);
+        Debug::LogError("script line " + std::to_string(c.line) + ": the game has no key " +
+                        c.text);
       }
       break;
     case K::Background:
@@ -230,8 +242,12 @@ void Runner::Execute(const ScriptCommand& c) {
       Application::SetReachability(c.on ? NetworkReachability::ViaLocalAreaNetwork
                                         : NetworkReachability::NotReachable);
       break;
-    case K::Screenshot: screenshots_.push_back(c.text); break;
-    case K::Quit: Application::Quit(); break;
+    case K::Screenshot:
+      screenshots_.push_back(c.text);
+      break;
+    case K::Quit:
+      Application::Quit();
+      break;
   }
 }
 
@@ -250,7 +266,9 @@ void Runner::PumpWindowEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: Application::Quit(); break;
+      case SDL_QUIT:
+        Application::Quit();
+        break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) {
           Input::QueuePointerMove({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
@@ -282,13 +300,15 @@ void Runner::PumpWindowEvents() {
           Trace::Emit("app", {{"state", "background"}});
           World::Get().SendApplicationPause(true);
         } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED ||
-                    e.window.event == SDL_WINDOWEVENT_SHOWN) && backgrounded_) {
+                    e.window.event == SDL_WINDOWEVENT_SHOWN) &&
+                   backgrounded_) {
           backgrounded_ = false;
           Trace::Emit("app", {{"state", "foreground"}});
           World::Get().SendApplicationPause(false);
         }
         break;
-      default: break;
+      default:
+        break;
     }
   }
 }
@@ -310,7 +330,8 @@ void Runner::Step() {
   if (!options_.headless) {
     PumpWindowEvents();
     uint64_t now = SDL_GetPerformanceCounter();
-    dt = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    dt = static_cast<double>(now - lastCounter_) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
     lastCounter_ = now;
     dt = std::clamp(dt, 1e-4, 0.1);  // a stalled window must not make time leap
   }
@@ -335,7 +356,8 @@ void Runner::Step() {
     Present();
     int fps = std::max(1, Screen::targetFrameRate());
     uint64_t spent = SDL_GetPerformanceCounter() - lastCounter_;
-    double left = 1.0 / fps - static_cast<double>(spent) / static_cast<double>(SDL_GetPerformanceFrequency());
+    double left =
+        1.0 / fps - static_cast<double>(spent) / static_cast<double>(SDL_GetPerformanceFrequency());
     if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
   }
   if (Application::QuitRequested() || (stopAt_ > 0 && Time::realtimeExact() + kEps >= stopAt_))

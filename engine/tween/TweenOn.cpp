@@ -30,21 +30,30 @@ TweenHandle TweenOn::AnchorPos(RectTransform* r, Vector2 end, float duration) {
   if (!r) return {};
   return Tween::To(
       r, [r] { return Vector3(r->anchoredPosition()); },
-      [r](Vector3 v) { r->setAnchoredPosition({v.x, v.y}); }, Vector3(end), duration);
+      [r](Vector3 v) {
+        r->setAnchoredPosition({v.x, v.y});
+      },
+      Vector3(end), duration);
 }
 
 TweenHandle TweenOn::AnchorPosX(RectTransform* r, float end, float duration) {
   if (!r) return {};
   return Tween::To(
       r, [r] { return r->anchoredPosition().x; },
-      [r](float x) { r->setAnchoredPosition({x, r->anchoredPosition().y}); }, end, duration);
+      [r](float x) {
+        r->setAnchoredPosition({x, r->anchoredPosition().y});
+      },
+      end, duration);
 }
 
 TweenHandle TweenOn::AnchorPosY(RectTransform* r, float end, float duration) {
   if (!r) return {};
   return Tween::To(
       r, [r] { return r->anchoredPosition().y; },
-      [r](float y) { r->setAnchoredPosition({r->anchoredPosition().x, y}); }, end, duration);
+      [r](float y) {
+        r->setAnchoredPosition({r->anchoredPosition().x, y});
+      },
+      end, duration);
 }
 
 }  // namespace eng

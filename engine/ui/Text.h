@@ -12,7 +12,6 @@
 
 namespace eng {
 
-
 class Text : public Graphic {
  public:
   Text() { raycastTarget = false; }

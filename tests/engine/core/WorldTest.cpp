@@ -77,9 +77,9 @@ TEST_F(WorldTest, SceneObjectsAllSetUpBeforeAnyStartThenUpdateAndLate) {
   World::Get().EndBuild();
   (void)b;
   Frames(1);
-  std::vector<std::string> want = {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start",
-                                   "b.Start", "a.Update",   "b.Update", "a.LateUpdate",
-                                   "b.LateUpdate"};
+  std::vector<std::string> want = {"a.Awake",      "a.OnEnable",  "b.Awake",  "b.OnEnable",
+                                   "a.Start",      "b.Start",     "a.Update", "b.Update",
+                                   "a.LateUpdate", "b.LateUpdate"};
   EXPECT_EQ(gLog, want);
   gLog.clear();
   hidden->gameObject()->SetActive(true);  // set-up only on first activation
@@ -126,8 +126,8 @@ TEST_F(WorldTest, DestroyIsDeferredAndRefsEmptyAfterward) {
   EXPECT_FALSE(rc);
   EXPECT_FALSE(ro);
   EXPECT_EQ(GameObject::Find("c"), nullptr);
-  EXPECT_EQ(gLog, (std::vector<std::string>{"p.OnDisable", "c.OnDisable", "p.OnDestroy",
-                                            "c.OnDestroy"}));
+  EXPECT_EQ(gLog,
+            (std::vector<std::string>{"p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}));
 }
 
 TEST_F(WorldTest, FindSeesOnlyActiveObjects) {

@@ -54,7 +54,8 @@ void BuildButtonScene() {
 }
 
 fs::path TempDir(const std::string& name) {
-  fs::path d = fs::temp_directory_path() / ("duoplay-test-" + name + "-" + std::to_string(::getpid()));
+  fs::path d =
+      fs::temp_directory_path() / ("duoplay-test-" + name + "-" + std::to_string(::getpid()));
   fs::remove_all(d);
   fs::create_directories(d);
   return d;
@@ -82,7 +83,9 @@ TEST(RunnerTest, ScriptedTapOnBoundControlReachesItsOperation) {
   auto script = ParseScript(
       "0.5 tap @Press(2)\n"
       "0.7 tap @Missing\n"
-      "1.0 screenshot " + (dir / "shot.png").string() + "\n"
+      "1.0 screenshot " +
+      (dir / "shot.png").string() +
+      "\n"
       "1.2 quit\n");
   ASSERT_TRUE(script.ok());
   Runner r;
@@ -127,7 +130,7 @@ int RunBinary(const std::string& args, std::string* err = nullptr) {
 TEST(DuoplayBinaryTest, HeadlessRunWritesTraceAndScreenshot) {
   fs::path dir = TempDir("binary");
   std::ofstream(dir / "run.txt") << "# a first look\n0.5 tap 640 360\n1.0 screenshot "
-                                  << (dir / "frame.png").string() << "\n1.5 quit\n";
+                                 << (dir / "frame.png").string() << "\n1.5 quit\n";
   ASSERT_EQ(RunBinary("--headless --script " + (dir / "run.txt").string() + " --trace " +
                       (dir / "trace.jsonl").string() + " --data-dir " + (dir / "data").string()),
             0);
