@@ -316,6 +316,16 @@ void Runner::PumpWindowEvents() {
 void Runner::Present() {
   auto& w = W();
   if (!w.renderer) return;
+  // The window follows the game's screen settings.
+  bool full = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (full != Screen::fullScreen())
+    SDL_SetWindowFullscreen(w.window, Screen::fullScreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (Screen::neverSleep() == SDL_IsScreenSaverEnabled()) {
+    if (Screen::neverSleep())
+      SDL_DisableScreenSaver();
+    else
+      SDL_EnableScreenSaver();
+  }
   SDL_Surface* f = Graphics::frame();
   SDL_UpdateTexture(w.texture, nullptr, f->pixels, f->pitch);
   SDL_SetRenderDrawColor(w.renderer, 0x2D, 0x2A, 0x32, 255);
