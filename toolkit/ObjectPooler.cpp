@@ -1,5 +1,6 @@
 #include "toolkit/ObjectPooler.h"
 
+#include "engine/core/ObjectTemplate.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -20,10 +21,7 @@ void ObjectPooler::Build() {
     std::deque<eng::Ref<eng::GameObject>> objectPool;
     eng::GameObject* holder = eng::GameObject::Create(pool.tag);
     for (int32_t i = 0; i < pool.size && pool.prefab; ++i) {
-      // A template builds like a scene: its set-up calls run once all its values are set.
-      eng::World::Get().BeginBuild();
-      eng::GameObject* copy = pool.prefab();
-      eng::World::Get().EndBuild();
+      eng::GameObject* copy = eng::Instantiate(pool.prefab);
       if (!copy) continue;
       copy->SetActive(false);
       copy->transform()->SetParent(holder->transform());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplate.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 #include "toolkit/Singleton.h"
@@ -17,7 +18,7 @@
 class ObjectPooler : public Singleton<ObjectPooler> {
  public:
   // An object template: builds one new copy and returns its root object.
-  using ObjectTemplate = std::function<eng::GameObject*()>;
+  using ObjectTemplate = eng::ObjectTemplate;
 
   // Editor-set description of one pool.
   struct Pool {

@@ -1,4 +1,5 @@
 // Lifecycle order, deferred destroy, safe references, scene loads, routines and named operations.
+#include "engine/core/ObjectTemplate.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
@@ -274,6 +275,28 @@ TEST_F(WorldTest, NamedOperationsInvokeAndMessages) {
   EXPECT_EQ(p->hits, 2);
   p->gameObject()->SetActive(false);
   EXPECT_FALSE(p->gameObject()->SendMessage("Hit"));  // inactive: no call
+}
+
+TEST_F(WorldTest, InstantiatedCopiesArePlacedBeforeTheirSetUp) {
+  struct Where : Component {
+    Vector3 atAwake;
+    void Awake() override { atAwake = transform()->position(); }
+  };
+  GameObject* parent = GameObject::Create("Holder");
+  parent->transform()->setPosition({10, 0, 0});
+  ObjectTemplate ball = [] {
+    GameObject* o = GameObject::Create("Ball");
+    GameObject::Create("Shine", o);
+    o->AddComponent<Where>();
+    return o;
+  };
+  GameObject* a = Instantiate(ball, Vector3{1, 2, 3}, std::nullopt, parent);
+  GameObject* b = Instantiate(ball);
+  ASSERT_NE(a, b);
+  EXPECT_EQ(a->GetComponent<Where>()->atAwake, (Vector3{1, 2, 3}));
+  EXPECT_EQ(a->transform()->parent(), parent->transform());
+  EXPECT_EQ(b->transform()->childCount(), 1);
+  EXPECT_EQ(Instantiate(ObjectTemplate{}), nullptr);
 }
 
 TEST_F(WorldTest, ReparentingKeepsWorldPosition) {
