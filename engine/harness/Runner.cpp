@@ -150,8 +150,9 @@ bool Runner::InitWindow() {
     std::cerr << "duoplay: cannot open a window: " << SDL_GetError() << "\n";
     return false;
   }
-  w.renderer =
-      SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  // No vsync: the loop paces itself to the target frame rate (vsync on some drivers holds it
+  // far below).
+  w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED);
   if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
   if (!w.renderer) {
     std::cerr << "duoplay: cannot draw in the window: " << SDL_GetError() << "\n";
