@@ -81,4 +81,8 @@ class GameplayDesign : public Singleton<GameplayDesign> {
   void CloseAllPanels();
   // The result line, the popup 3 s later and the match's analytics.
   void ShowResult(const std::string& text);
+
+  // The mode panel answers its first tap only: a second one while it closes would switch the
+  // mode after the first round was dealt.
+  bool modeChosen_ = false;
 };
