@@ -1,5 +1,11 @@
 // The slap duel's fighter template: builds one complete fighter under a new root object. The duel
-// scene calls it once per side and wires the returned handler into its controller.
+// scene calls it once per side and wires the returned handler into its controller (and each
+// fighter's AnimationEvents::opponetHandler to the other).
+//
+// Layout the fighter is made for: it stands with its feet on `position`, about 2.4 units tall
+// with its hat, facing +z turned by yawDegrees. Its active arm (the one that pumps, shows the
+// pick and slaps) is the one on the world's -z side, where the duel cameras stand. The slap
+// leans over the table and stretches the arm to reach a face kDuelSpacing away.
 #pragma once
 
 #include <string>
@@ -9,6 +15,10 @@
 class CharacterHandler;
 
 namespace scenes {
+
+// The distance between the two fighters that the slap is made to reach across.
+inline constexpr float kDuelSpacing = 2.9f;
+
 // One fighter as a root object named `name`: the low-poly body, big head (a dense mesh: a few
 // thousand vertices, dents must show), arms with big hands, the skeleton, skinned renderers,
 // the animator with its layers/states/clips, CharacterHandler, AnimationEvents, the two
