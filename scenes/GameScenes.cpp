@@ -27,11 +27,18 @@ void RegisterGameScenes() {
   SceneManager::Register(6, "CardMatch", Placeholder("Card Match", "selection/tile_cards.svg"));
   SceneManager::Register(7, "FindObjects",
                          Placeholder("Find It!", "selection/tile_findobjects.svg"));
-  SceneManager::Register(8, "HandGameModes", BuildHandGameModes);
-  SceneManager::Register(9, "HandGameSolo",
-                         Placeholder("Rock Paper Scissors", "ui/button_one_player.svg"));
-  SceneManager::Register(10, "HandGameDuo",
-                         Placeholder("Rock Paper Scissors", "ui/button_two_players.svg"));
+  SceneManager::Register(8, "HandGameModes", [] {
+    void BuildHandGameModeChoice();  // scenes/ModeChoiceScene.cpp
+    BuildHandGameModeChoice();
+  });
+  SceneManager::Register(9, "HandGameSolo", [] {
+    void BuildHandGameVsComputer();  // scenes/HandGameVsComputerScene.cpp
+    BuildHandGameVsComputer();
+  });
+  SceneManager::Register(10, "HandGameDuo", [] {
+    void BuildHandGameTwoPlayers();  // scenes/HandGameTwoPlayersScene.cpp
+    BuildHandGameTwoPlayers();
+  });
   SceneManager::Register(11, "PaperToss",
                          Placeholder("Paper Toss", "selection/tile_papertoss.svg"));
   SceneManager::Register(12, "ToyBox", Placeholder("Toy Box", "selection/tile_toybox.svg"));

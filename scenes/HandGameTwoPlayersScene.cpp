@@ -1,0 +1,262 @@
+// Build index 10: hand rock-paper-scissors for two players on one device. Player 1 (blue) owns
+// the left half, player 2 (red) the right half: each has a hand, three round stars at the top
+// and three choice buttons at the bottom, where a green check shows once they have chosen. The
+// outcome shows above the count; after three decided rounds the winner's badge and the final
+// box with home and replay appear. A home button (top left) and a restart button (top right)
+// are always at hand. World unit = 100 logical pixels.
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Synth.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CollectionSprite.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteCollection.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UI.h"
+#include "games/handgame/HandPictures.h"
+#include "games/handgame/HandSpriteButton.h"
+#include "games/handgame/MultiPlayers.h"
+#include "scenes/SceneKit.h"
+
+#include <memory>
+#include <string>
+
+namespace scenes {
+
+namespace {
+
+using eng::Color;
+using eng::GameObject;
+using eng::Vector2;
+using eng::Vector3;
+
+constexpr float kPpu = 100;
+// Logical screen pixels (origin top left, y down) to world units.
+Vector3 At(float px, float py) { return {(px - 640) / kPpu, (360 - py) / kPpu, 0}; }
+
+const Color kBlue = Color::Hex(0x1E88E5);
+const Color kRed = Color::Hex(0xE53935);
+
+// Sorting orders, back to front.
+constexpr int kBackOrder = -100, kSlotOrder = 5, kHandOrder = 10, kStarOrder = 12, kCountOrder = 20,
+              kTextOrder = 30, kBurstOrder = 50, kVeilOrder = 55, kBoxOrder = 60, kOnBoxOrder = 70;
+
+constexpr float kStarPpu = 150;  // 96 px pictures drawn at 64 px
+constexpr float kStarStep = 70;
+
+void AddCamera() {
+  GameObject* o = GameObject::Create("Main Camera");
+  o->tag = "MainCamera";
+  o->transform()->setPosition({0, 0, -10});
+  auto* cam = o->AddComponent<eng::Camera>();
+  cam->orthographic = true;
+  cam->orthographicSize = 3.6f;
+}
+
+eng::SpriteRenderer* AddSprite(const std::string& name, std::shared_ptr<eng::Sprite> sprite,
+                               Vector3 at, int order, GameObject* parent = nullptr) {
+  GameObject* o = GameObject::Create(name, parent);
+  o->transform()->setPosition(at);
+  auto* r = o->AddComponent<eng::SpriteRenderer>();
+  r->sprite = std::move(sprite);
+  r->setSortingOrder(order);
+  return r;
+}
+
+// The three frames with the sleeve in the player's colour. The wrist is the turning point, so a
+// shaking fist swings up from the arm.
+std::shared_ptr<eng::SpriteCollection> HandFrames(Color sleeve) {
+  auto frames = std::make_shared<eng::SpriteCollection>();
+  for (const char* frame : {"left-rock", "left-papper", "left-secor"}) {
+    auto picture = HandPictures::Sleeved(std::string("handgame/") + frame + ".svg", sleeve, 91);
+    picture->pivot = {0.2f, 0.45f};
+    frames->Add(frame, picture);
+  }
+  return frames;
+}
+
+void AddHand(const std::string& name, std::shared_ptr<eng::SpriteCollection> frames, Vector3 at,
+             bool mirrored) {
+  GameObject* o = GameObject::Create(name);
+  o->transform()->setPosition(at);
+  auto* hand = o->AddComponent<eng::CollectionSprite>();
+  hand->collection = std::move(frames);
+  hand->SetSprite("left-rock");
+  hand->flipX = mirrored;
+  hand->setSortingOrder(kHandOrder);
+}
+
+void AddSound(const std::string& name, const char* clip) {
+  auto* s = GameObject::Create(name)->AddComponent<eng::AudioSource>();
+  s->clip = eng::Synth::Get(clip);
+  s->playOnAwake = false;
+}
+
+eng::ParticleSystem* AddBurst(const std::string& name, Vector3 at) {
+  GameObject* o = GameObject::Create(name);
+  o->transform()->setPosition(at);
+  auto* p = o->AddComponent<eng::ParticleSystem>();
+  p->playOnAwake = false;
+  p->setSortingOrder(kBurstOrder);
+  return p;
+}
+
+// The fireworks of the match winner, played in this order by the game.
+void AddCelebration() {
+  auto* main = AddBurst("par_main", At(640, 330));
+  main->burstCount = 90;
+  main->startSpeed = {5, 10};
+  main->spreadAngle = 60;
+  auto* left = AddBurst("par1_sub1", At(80, 700));
+  left->direction = {0.4f, 1, 0};
+  left->spreadAngle = 20;
+  left->startSpeed = {9, 13};
+  auto* right = AddBurst("par1_sub2", At(1200, 700));
+  right->direction = {-0.4f, 1, 0};
+  right->spreadAngle = 20;
+  right->startSpeed = {9, 13};
+  auto* stars = AddBurst("par2_sub1", At(640, 120));
+  stars->shapes = eng::kParticleStar;
+  stars->spreadAngle = 180;
+  stars->startSpeed = {2, 6};
+  stars->burstCount = 40;
+  auto* tail = AddBurst("par_tail1", At(640, 520));
+  tail->burstCount = 10;
+  tail->rateOverTime = 50;
+  tail->duration = 1.5f;
+  tail->startSpeed = {4, 7};
+  tail->spreadAngle = 30;
+  auto* flash = AddBurst("par_flash", At(640, 360));
+  flash->shapes = eng::kParticleCircle;
+  flash->burstCount = 50;
+  flash->spreadAngle = 180;
+  flash->startSpeed = {2, 5};
+  flash->startLifetime = {0.4f, 0.8f};
+  flash->gravityModifier = 0.2f;
+}
+
+// One side's three stars, left to right, each over a smaller slot star in the side's colour.
+void AddStars(const char* prefix, const char* slotPicture, float firstX) {
+  auto slot = eng::Sprite::Load(slotPicture, kStarPpu);
+  for (int n = 1; n <= 3; ++n) {
+    Vector3 at = At(firstX + (n - 1) * kStarStep, 72);
+    AddSprite(std::string(prefix) + "Slot" + std::to_string(n), slot, at, kSlotOrder)
+        ->transform()
+        ->setLocalScale({0.7f, 0.7f, 1});
+    AddSprite(prefix + std::to_string(n), nullptr, at, kStarOrder);
+  }
+}
+
+// A plate in the player's colour with a hand on it, bound to op(num).
+GameObject* AddChoice(GameObject* group, const std::string& name, const char* hand, float x,
+                      Color colour, GameObject* game, const char* op, int num) {
+  eng::Image* plate = kit::AddImage(group, name, "", {0, 0}, {x, 0}, {150, 130});
+  plate->setColor(colour);
+  plate->cornerRadius = 32;
+  plate->outlineWidth = 6;
+  plate->shadowOffset = {0, -8};
+  eng::Image* icon =
+      kit::AddImage(plate->gameObject(), "Icon", hand, {0.5f, 0.5f}, {0, 0}, {132, 110});
+  icon->raycastTarget = false;
+  auto* button = plate->gameObject()->AddComponent<eng::Button>();
+  button->targetGraphic = plate;
+  button->onClick.push_back({game, op, num});
+  return plate->gameObject();
+}
+
+GameObject* AddChoiceRow(GameObject* canvas, const std::string& name, Vector2 anchor,
+                         Vector2 offset) {
+  GameObject* group = eng::UI::CreateObject(name, canvas);
+  kit::Rect(group)->Anchor(anchor, offset);
+  kit::Rect(group)->SetSize({498, 130});
+  return group;
+}
+
+// A final-box button: a plain sprite with a box collider and a sprite button.
+void AddBoxButton(const std::string& name, const char* picture, Vector3 at, GameObject* game,
+                  const char* op) {
+  eng::SpriteRenderer* r = AddSprite(name, eng::Sprite::Load(picture, 117), at, kOnBoxOrder);
+  auto* box = r->gameObject()->AddComponent<eng::BoxCollider2D>();
+  box->size = r->sprite->size();
+  auto* button = r->gameObject()->AddComponent<HandSpriteButton>();
+  button->ClickEvent.push_back({game, op, std::nullopt});
+}
+
+}  // namespace
+
+void BuildHandGameTwoPlayers() {
+  AddCamera();
+  kit::AddSoundManager();
+  kit::AddBackgroundMusic();
+  AddSprite("Background", eng::Sprite::Load("backgrounds/sky.svg", kPpu), {0, 0, 0}, kBackOrder);
+
+  AddHand("Hand1Player", HandFrames(kBlue), At(190, 395), false);
+  AddHand("Hand2Player", HandFrames(kRed), At(1090, 395), true);
+
+  AddSprite("Counting", eng::Sprite::Load("handgame/count_1.svg", kPpu), At(640, 390), kCountOrder);
+  AddSprite("FightText", nullptr, At(640, 138), kTextOrder);
+  AddStars("P1Star", "handgame/round_star_blue.svg", 200);
+  AddStars("P2Star", "handgame/round_star_red.svg", 940);
+  auto check = eng::Sprite::Load("ui/button_yes.svg", kPpu);
+  AddSprite("Player1Ready", check, At(304, 625), kTextOrder);
+  AddSprite("Player2Ready", check, At(976, 625), kTextOrder);
+
+  AddSound("well_done", "cheer");
+  AddSound("FireworksSound", "sparkle");
+  AddCelebration();
+
+  // The final: a veil and the box (faded in together), the winner's badge and the two buttons.
+  eng::SpriteRenderer* box = AddSprite(
+      "PopupBox", eng::Sprite::Load("handgame/final_box.svg", kPpu), At(640, 380), kBoxOrder);
+  AddSprite("PopupVeil", eng::Sprite::Load("ui/backdrop.svg", kPpu), {0, 0, 0}, kVeilOrder,
+            box->gameObject())
+      ->setColor({1, 1, 1, 0});
+  AddSprite("FinalText", nullptr, At(640, 340), kOnBoxOrder);
+
+  auto* game = GameObject::Create("MultiPlayers")->AddComponent<MultiPlayers>();
+  AddBoxButton("HomeBtn", "ui/button_home.svg", At(530, 503), game->gameObject(), "Home");
+  AddBoxButton("ReplayBtn", "ui/button_replay.svg", At(750, 503), game->gameObject(), "Replay");
+
+  game->SpriteList = {nullptr,  // entry 0 is never shown
+                      eng::Sprite::Load("handgame/count_1.svg", kPpu),
+                      eng::Sprite::Load("handgame/count_2.svg", kPpu),
+                      eng::Sprite::Load("handgame/count_3.svg", kPpu)};
+  game->Player1Win = eng::Sprite::Load("handgame/winner_player1.svg", 136);
+  game->Player2Win = eng::Sprite::Load("handgame/winner_player2.svg", 136);
+  game->Tie = eng::Sprite::Load("handgame/outcome_draw.svg", 150);
+  game->PaperVSRock =
+      HandPictures::Beats("handgame/left-papper.svg", "handgame/left-rock.svg", "PaperVSRock", 135);
+  game->RockVSSessore = HandPictures::Beats("handgame/left-rock.svg", "handgame/left-secor.svg",
+                                            "RockVSSessore", 135);
+  game->SessoreVSPaper = HandPictures::Beats("handgame/left-secor.svg", "handgame/left-papper.svg",
+                                             "SessoreVSPaper", 135);
+  game->GStar = eng::Sprite::Load("ui/star_full.svg", kStarPpu);
+  // Red is player 2's colour on every screen, so a lost round shows the pale star instead.
+  game->RStar = eng::Sprite::Load("ui/star_empty.svg", kStarPpu);
+
+  GameObject* canvas = eng::UI::CreateCanvas("GameCanvas", 0)->gameObject();
+  GameObject* g = game->gameObject();
+  GameObject* row1 = AddChoiceRow(canvas, "Player1Buttons", {0, 0}, {55, 30});
+  game->Play1Btn1 =
+      AddChoice(row1, "P1Rock", "handgame/left-rock.svg", 0, kBlue, g, "PlayerFirst", 1);
+  game->Play1Btn2 =
+      AddChoice(row1, "P1Scissors", "handgame/left-secor.svg", 174, kBlue, g, "PlayerFirst", 2);
+  game->Play1Btn3 =
+      AddChoice(row1, "P1Paper", "handgame/left-papper.svg", 348, kBlue, g, "PlayerFirst", 3);
+  GameObject* row2 = AddChoiceRow(canvas, "Player2Buttons", {1, 0}, {-55, 30});
+  game->Play2Btn2 =
+      AddChoice(row2, "P2Paper", "handgame/left-papper.svg", 0, kRed, g, "PlayerSecond", 2);
+  game->Play2Btn1 =
+      AddChoice(row2, "P2Scissors", "handgame/left-secor.svg", 174, kRed, g, "PlayerSecond", 1);
+  game->Play2Btn3 =
+      AddChoice(row2, "P2Rock", "handgame/left-rock.svg", 348, kRed, g, "PlayerSecond", 3);
+
+  kit::AddButton(canvas, "ExitBtn", "ui/button_home.svg", {0, 1}, {24, -24}, {110, 110}, g, "Home");
+  game->ResetBtn = kit::AddButton(canvas, "ResetBtn", "ui/button_replay.svg", {1, 1}, {-24, -24},
+                                  {110, 110}, g, "ResetScene")
+                       ->gameObject();
+}
+
+}  // namespace scenes

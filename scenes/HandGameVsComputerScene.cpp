@@ -1,0 +1,203 @@
+// Build index 9: hand rock-paper-scissors against the computer. The player's blue hand on the
+// left, the computer's purple hand mirrored on the right, the count between them, the outcome
+// and winner pictures above, the player's three choice buttons under their hand, and the way
+// back (mode choice, main menu) in the top-left corner. World unit = 100 logical pixels.
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Synth.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CollectionSprite.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteCollection.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UI.h"
+#include "games/handgame/GamePlay.h"
+#include "games/handgame/HandPictures.h"
+#include "scenes/SceneKit.h"
+
+#include <memory>
+#include <string>
+
+namespace scenes {
+
+namespace {
+
+using eng::Color;
+using eng::GameObject;
+using eng::Vector2;
+using eng::Vector3;
+
+constexpr float kPpu = 100;
+// Logical screen pixels (origin top left, y down) to world units.
+Vector3 At(float px, float py) { return {(px - 640) / kPpu, (360 - py) / kPpu, 0}; }
+
+const Color kPlayerBlue = Color::Hex(0x1E88E5);
+const Color kComputerPurple = Color::Hex(0x8E24AA);
+
+// Sorting orders, back to front.
+constexpr int kBackOrder = -100, kHandOrder = 10, kCountOrder = 20, kTextOrder = 30,
+              kBurstOrder = 50;
+
+void AddCamera() {
+  GameObject* o = GameObject::Create("Main Camera");
+  o->tag = "MainCamera";
+  o->transform()->setPosition({0, 0, -10});
+  auto* cam = o->AddComponent<eng::Camera>();
+  cam->orthographic = true;
+  cam->orthographicSize = 3.6f;
+}
+
+eng::SpriteRenderer* AddSprite(const std::string& name, std::shared_ptr<eng::Sprite> sprite,
+                               Vector3 at, int order) {
+  GameObject* o = GameObject::Create(name);
+  o->transform()->setPosition(at);
+  auto* r = o->AddComponent<eng::SpriteRenderer>();
+  r->sprite = std::move(sprite);
+  r->setSortingOrder(order);
+  return r;
+}
+
+// The three frames with the sleeve in the player's colour. The wrist is the turning point, so a
+// shaking fist swings up from the arm.
+std::shared_ptr<eng::SpriteCollection> HandFrames(Color sleeve) {
+  auto frames = std::make_shared<eng::SpriteCollection>();
+  for (const char* frame : {"left-rock", "left-papper", "left-secor"}) {
+    auto picture = HandPictures::Sleeved(std::string("handgame/") + frame + ".svg", sleeve, 91);
+    picture->pivot = {0.2f, 0.45f};
+    frames->Add(frame, picture);
+  }
+  return frames;
+}
+
+void AddHand(const std::string& name, std::shared_ptr<eng::SpriteCollection> frames, Vector3 at,
+             bool mirrored) {
+  GameObject* o = GameObject::Create(name);
+  o->transform()->setPosition(at);
+  auto* hand = o->AddComponent<eng::CollectionSprite>();
+  hand->collection = std::move(frames);
+  hand->SetSprite("left-rock");
+  hand->flipX = mirrored;
+  hand->setSortingOrder(kHandOrder);
+}
+
+void AddSound(const std::string& name, const char* clip) {
+  auto* s = GameObject::Create(name)->AddComponent<eng::AudioSource>();
+  s->clip = eng::Synth::Get(clip);
+  s->playOnAwake = false;
+}
+
+eng::ParticleSystem* AddBurst(const std::string& name, Vector3 at) {
+  GameObject* o = GameObject::Create(name);
+  o->transform()->setPosition(at);
+  auto* p = o->AddComponent<eng::ParticleSystem>();
+  p->playOnAwake = false;
+  p->setSortingOrder(kBurstOrder);
+  return p;
+}
+
+// The celebration of a player win, played in this order by the game.
+void AddCelebration() {
+  auto* main = AddBurst("par_main", At(340, 300));
+  main->burstCount = 70;
+  main->startSpeed = {5, 9};
+  main->spreadAngle = 45;
+  auto* left = AddBurst("par1_sub1", At(60, 700));
+  left->direction = {0.45f, 1, 0};
+  left->spreadAngle = 20;
+  left->startSpeed = {8, 12};
+  auto* right = AddBurst("par1_sub2", At(620, 700));
+  right->direction = {-0.2f, 1, 0};
+  right->spreadAngle = 20;
+  right->startSpeed = {8, 12};
+  auto* stars = AddBurst("par2_sub1", At(340, 150));
+  stars->shapes = eng::kParticleStar;
+  stars->spreadAngle = 180;
+  stars->startSpeed = {2, 5};
+  stars->burstCount = 30;
+  auto* tail = AddBurst("par_tail1", At(340, 420));
+  tail->burstCount = 10;
+  tail->rateOverTime = 40;
+  tail->duration = 1.2f;
+  tail->startSpeed = {3, 6};
+  tail->spreadAngle = 25;
+  auto* flash = AddBurst("par_flash", At(340, 380));
+  flash->shapes = eng::kParticleCircle;
+  flash->burstCount = 40;
+  flash->spreadAngle = 180;
+  flash->startSpeed = {2, 4};
+  flash->startLifetime = {0.4f, 0.7f};
+  flash->gravityModifier = 0.2f;
+}
+
+// A blue plate with a hand on it, bound to Rock(num).
+void AddChoice(GameObject* group, const std::string& name, const char* hand, float x,
+               GameObject* game, int num) {
+  eng::Image* plate = kit::AddImage(group, name, "", {0, 0}, {x, 0}, {150, 130});
+  plate->setColor(kPlayerBlue);
+  plate->cornerRadius = 32;
+  plate->outlineWidth = 6;
+  plate->shadowOffset = {0, -8};
+  eng::Image* icon =
+      kit::AddImage(plate->gameObject(), "Icon", hand, {0.5f, 0.5f}, {0, 0}, {132, 110});
+  icon->raycastTarget = false;
+  auto* button = plate->gameObject()->AddComponent<eng::Button>();
+  button->targetGraphic = plate;
+  button->onClick.push_back({game, "Rock", num});
+}
+
+}  // namespace
+
+void BuildHandGameVsComputer() {
+  AddCamera();
+  kit::AddSoundManager();
+  kit::AddBackgroundMusic();
+  AddSprite("Background", eng::Sprite::Load("backgrounds/sky.svg", kPpu), {0, 0, 0}, kBackOrder);
+
+  AddHand("HandPlayer", HandFrames(kPlayerBlue), At(190, 395), false);
+  AddHand("PCPlayer", HandFrames(kComputerPurple), At(1090, 395), true);
+
+  AddSprite("Counting", eng::Sprite::Load("handgame/count_1.svg", kPpu), At(640, 390), kCountOrder);
+  AddSprite("FightText", nullptr, At(640, 138), kTextOrder);
+  AddSprite("FinalText", nullptr, At(640, 130), kTextOrder);
+  AddSprite("ReadyPlayer",
+            eng::Sprite::Create(
+                eng::Graphics::RenderText("Rock, paper, scissors!", 60, Color::white(), 6)),
+            At(640, 640), kTextOrder);
+
+  AddSound("well_done", "cheer");
+  AddSound("LoseSound", "fail");
+  AddCelebration();
+
+  auto* game = GameObject::Create("GamePlay")->AddComponent<GamePlay>();
+  game->SpriteList = {nullptr,  // entry 0 is never shown
+                      eng::Sprite::Load("handgame/count_1.svg", kPpu),
+                      eng::Sprite::Load("handgame/count_2.svg", kPpu),
+                      eng::Sprite::Load("handgame/count_3.svg", kPpu)};
+  game->PlayerWin = eng::Sprite::Load("handgame/winner_player1.svg", 150);
+  game->PcWin = eng::Sprite::Load("handgame/winner_computer.svg", 150);
+  game->Tie = eng::Sprite::Load("handgame/outcome_draw.svg", 150);
+  game->PaperVSRock =
+      HandPictures::Beats("handgame/left-papper.svg", "handgame/left-rock.svg", "PaperVSRock", 135);
+  game->RockVSSessore = HandPictures::Beats("handgame/left-rock.svg", "handgame/left-secor.svg",
+                                            "RockVSSessore", 135);
+  game->SessoreVSPaper = HandPictures::Beats("handgame/left-secor.svg", "handgame/left-papper.svg",
+                                             "SessoreVSPaper", 135);
+
+  GameObject* canvas = eng::UI::CreateCanvas("GameCanvas", 0)->gameObject();
+  GameObject* group = eng::UI::CreateObject("ChoiceButtons", canvas);
+  kit::Rect(group)->Anchor({0, 0}, {55, 30});
+  kit::Rect(group)->SetSize({498, 130});
+  AddChoice(group, "RockBtn", "handgame/left-rock.svg", 0, game->gameObject(), 1);
+  AddChoice(group, "ScissorsBtn", "handgame/left-secor.svg", 174, game->gameObject(), 2);
+  AddChoice(group, "PaperBtn", "handgame/left-papper.svg", 348, game->gameObject(), 3);
+  game->BtnDisable = group;
+
+  kit::AddButton(canvas, "SelectionBtn", "ui/button_back.svg", {0, 1}, {24, -24}, {110, 110},
+                 game->gameObject(), "SelectionBtns");
+  kit::AddButton(canvas, "MenuBtn", "ui/button_home.svg", {0, 1}, {158, -24}, {110, 110},
+                 game->gameObject(), "MenuBtns");
+}
+
+}  // namespace scenes
