@@ -23,7 +23,10 @@ void RegisterGameScenes() {
   SceneManager::Register(3, "Selection", BuildSelection);
   SceneManager::Register(4, "TicTacToe",
                          Placeholder("Tic-Tac-Toe", "selection/tile_tictactoe.svg"));
-  SceneManager::Register(5, "SlapDuel", Placeholder("Slap Duel", "selection/tile_duel.svg"));
+  SceneManager::Register(5, "SlapDuel", [] {
+    void BuildSlapDuel();  // scenes/DuelScene.cpp
+    BuildSlapDuel();
+  });
   SceneManager::Register(6, "CardMatch", Placeholder("Card Match", "selection/tile_cards.svg"));
   SceneManager::Register(7, "FindObjects",
                          Placeholder("Find It!", "selection/tile_findobjects.svg"));
