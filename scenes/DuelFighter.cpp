@@ -159,14 +159,14 @@ constexpr float kUpperArmLength = -kUpperArm, kForearmLength = -kForearm;
 ArmPose Stretched(Vector3 shoulder, Vector3 elbow, Vector3 hand, float k) {
   return {shoulder, elbow, hand, {0, kUpperArmLength * k, 0}, {0, kForearmLength * k, 0}};
 }
-const ArmPose kArmWindUp = Stretched({0, 0, 165}, {-15, 0, 0}, {-10, 110, 30}, 1.2f);
-const ArmPose kArmWindUpHigh = Stretched({8, 0, 170}, {-22, 0, 0}, {-10, 110, 30}, 1.2f);
+const ArmPose kArmWindUp = Stretched({0, 20, 145}, {-25, 0, 0}, {-10, 120, 10}, 1.3f);
+const ArmPose kArmWindUpHigh = Stretched({4, 20, 150}, {-30, 0, 0}, {-10, 120, 10}, 1.3f);
 const ArmPose kArmSwingIn = Stretched({-150, -10, 35}, {-15, 0, 0}, {30, -20, -30}, 1.4f);
 const ArmPose kArmContact = Stretched({-125, 20, 5}, {-30, 0, 0}, {20, 10, 0}, 2.4f);
 const ArmPose kArmFollow = Stretched({-120, 50, -20}, {-50, 0, 0}, {60, 30, 10}, 1.8f);
 // Cheering, both arms up.
-const ArmPose kArmCheer{{0, 0, 150}, {-25, 0, 0}, {0, 0, 0}};
-const ArmPose kArmCheerHigh{{0, 0, 160}, {-10, 0, 0}, {0, 0, 0}};
+const ArmPose kArmCheer{{0, 0, 128}, {-15, 0, 0}, {0, 0, 0}};
+const ArmPose kArmCheerHigh{{0, 0, 140}, {-5, 0, 0}, {0, 0, 0}};
 // Flopping out as the fighter falls.
 const ArmPose kArmFlop{{-20, 0, 70}, {-30, 0, 0}, {0, 0, 0}};
 

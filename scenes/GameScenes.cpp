@@ -4,10 +4,6 @@
 #include "scenes/ShellScenes.h"
 
 namespace scenes {
-void BuildEngineDemo();
-}
-
-namespace scenes {
 
 namespace {
 eng::SceneManager::Builder Placeholder(std::string title, std::string tile) {
@@ -23,25 +19,13 @@ void RegisterGameScenes() {
   SceneManager::Register(3, "Selection", BuildSelection);
   SceneManager::Register(4, "TicTacToe",
                          Placeholder("Tic-Tac-Toe", "selection/tile_tictactoe.svg"));
-  SceneManager::Register(5, "SlapDuel", [] {
-    void BuildSlapDuel();  // scenes/DuelScene.cpp
-    BuildSlapDuel();
-  });
+  SceneManager::Register(5, "SlapDuel", BuildSlapDuel);
   SceneManager::Register(6, "CardMatch", Placeholder("Card Match", "selection/tile_cards.svg"));
   SceneManager::Register(7, "FindObjects",
                          Placeholder("Find It!", "selection/tile_findobjects.svg"));
-  SceneManager::Register(8, "HandGameModes", [] {
-    void BuildHandGameModeChoice();  // scenes/ModeChoiceScene.cpp
-    BuildHandGameModeChoice();
-  });
-  SceneManager::Register(9, "HandGameSolo", [] {
-    void BuildHandGameVsComputer();  // scenes/HandGameVsComputerScene.cpp
-    BuildHandGameVsComputer();
-  });
-  SceneManager::Register(10, "HandGameDuo", [] {
-    void BuildHandGameTwoPlayers();  // scenes/HandGameTwoPlayersScene.cpp
-    BuildHandGameTwoPlayers();
-  });
+  SceneManager::Register(8, "HandGameModes", BuildHandGameModeChoice);
+  SceneManager::Register(9, "HandGameSolo", BuildHandGameVsComputer);
+  SceneManager::Register(10, "HandGameDuo", BuildHandGameTwoPlayers);
   SceneManager::Register(11, "PaperToss",
                          Placeholder("Paper Toss", "selection/tile_papertoss.svg"));
   SceneManager::Register(12, "ToyBox", Placeholder("Toy Box", "selection/tile_toybox.svg"));

@@ -6,4 +6,11 @@ namespace scenes {
 // Registers every scene builder with the engine's scene manager.
 void RegisterGameScenes();
 
+// The builders of the games' scenes (the shell's are in ShellScenes.h).
+void BuildSlapDuel();
+void BuildHandGameModeChoice();
+void BuildHandGameVsComputer();
+void BuildHandGameTwoPlayers();
+void BuildEngineDemo();
+
 }  // namespace scenes

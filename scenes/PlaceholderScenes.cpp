@@ -25,13 +25,4 @@ void BuildPlaceholder(const std::string& title, const std::string& tile) {
   kit::AddImage(canvas, "ComingSoon", "ui/placeholder.svg", {0.5f, 0.5f}, {190, -20}, {300, 300});
 }
 
-void BuildHandGameModes() {
-  UIController* hub = nullptr;
-  eng::GameObject* canvas = BuildPlaceholderBase("Rock Paper Scissors", hub);
-  kit::AddButton(canvas, "SinglePlayer", "ui/button_one_player.svg", {0.5f, 0.5f}, {-210, -40},
-                 {360, 240}, hub->gameObject(), "LevelSelection", 9);
-  kit::AddButton(canvas, "MultiPlayer", "ui/button_two_players.svg", {0.5f, 0.5f}, {210, -40},
-                 {360, 240}, hub->gameObject(), "LevelSelection", 10);
-}
-
 }  // namespace scenes

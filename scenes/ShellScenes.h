@@ -12,7 +12,5 @@ void BuildMainMenu();
 void BuildSelection();
 // A game screen still being built: a friendly sign and a home button.
 void BuildPlaceholder(const std::string& title, const std::string& tile);
-// The hand game's mode choice, as a placeholder with its two mode buttons.
-void BuildHandGameModes();
 
 }  // namespace scenes

@@ -139,21 +139,6 @@ TEST_F(ShellScenario, SelectionTilesReachEveryGameThroughTheLoadingScreen) {
   }
 }
 
-TEST_F(ShellScenario, ModeChoicePlaceholderLeadsToBothHandGames) {
-  for (int target : {9, 10}) {
-    eng::World::Get().Clear();
-    Trace::ClearCaptured();
-    Load(8);
-    Frames(2);
-    Tap("LevelSelection", target);
-    Seconds(5.5);
-    EXPECT_EQ(eng::SceneManager::activeSceneIndex(), target);
-    Tap("Home_Btn");
-    Seconds(5.5);
-    EXPECT_EQ(eng::SceneManager::activeSceneIndex(), 2);
-  }
-}
-
 TEST_F(ShellScenario, NextRequestsTheCurrentSceneAgain) {
   Load(6);
   Frames(2);
