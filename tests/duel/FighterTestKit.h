@@ -1,0 +1,76 @@
+// Shared set-up for the fighter and deformer tests: an empty world, a fresh clock at time
+// scale 1, a seeded random source, a captured trace and batched vertex writes; frames of 1/60 s.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "duel/VertexBatch.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/tween/NamedTween.h"
+#include "engine/tween/Tween.h"
+
+namespace fighter_test {
+
+inline constexpr double kFrame = 1.0 / 60;
+
+class FighterFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::World::Get().Clear();
+    eng::Tween::KillAll();
+    eng::NamedTween::StopAll();
+    eng::Time::Reset(0);
+    eng::Time::setTimeScale(1);
+    eng::Input::Reset();
+    eng::Random::Seed(20260101);
+    eng::Physics::Install();
+    eng::Debug::SetQuiet(true);
+    eng::Trace::StartCapture();
+    VertexBatch::writeThrough = false;
+  }
+  void TearDown() override {
+    eng::Tween::KillAll();
+    eng::NamedTween::StopAll();
+    eng::World::Get().Clear();
+    eng::Time::setTimeScale(1);
+    eng::Trace::StopCapture();
+    eng::Debug::SetQuiet(false);
+    VertexBatch::writeThrough = false;
+  }
+
+  static void Frames(int n) {
+    for (int i = 0; i < n; ++i) eng::World::Get().Frame(kFrame);
+  }
+  // Runs frames until `done` holds (checked after each frame); the seconds that took, or -1.
+  static double SecondsUntil(const std::function<bool()>& done, double maxSeconds) {
+    for (int i = 1; i <= static_cast<int>(maxSeconds / kFrame + 0.5); ++i) {
+      eng::World::Get().Frame(kFrame);
+      if (done()) return i * kFrame;
+    }
+    return -1;
+  }
+  // Console lines of one level ("info", "warning", "error").
+  static std::vector<std::string> Lines(const std::string& level) {
+    std::vector<std::string> out;
+    for (auto& r : eng::Trace::OfKind("log"))
+      if (r["level"] == level) out.push_back(r["text"].get<std::string>());
+    return out;
+  }
+  static int Count(const std::vector<std::string>& lines, const std::string& text) {
+    int n = 0;
+    for (const auto& l : lines) n += l == text;
+    return n;
+  }
+};
+
+}  // namespace fighter_test
