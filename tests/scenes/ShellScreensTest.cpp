@@ -13,8 +13,9 @@ class ShellScreens : public ShellScenario {
  protected:
   void Shot(const std::string& name) {
     eng::Graphics::RenderFrame();
-    if (const char* dir = std::getenv("DUOPLAY_SHOTS"))
+    if (const char* dir = std::getenv("DUOPLAY_SHOTS")) {
       EXPECT_TRUE(eng::Graphics::SavePNG(std::string(dir) + "/" + name + ".png"));
+    }
   }
 };
 

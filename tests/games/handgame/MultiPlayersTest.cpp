@@ -102,8 +102,11 @@ TEST_F(TwoPlayers, DrawsNeverCountAndTheReadyMarksStay) {
   EXPECT_EQ(Alpha("Player2Ready"), 1);
   EXPECT_TRUE(Shown("ResetBtn"));
   EXPECT_EQ(Alpha("PopupBox"), 0);
-  for (auto& r : eng::Trace::OfKind("sound"))
-    if (r["loop"] != true) EXPECT_EQ(r["clip"], "click1") << "only the taps' clicks sound";
+  for (auto& r : eng::Trace::OfKind("sound")) {
+    if (r["loop"] != true) {
+      EXPECT_EQ(r["clip"], "click1") << "only the taps' clicks sound";
+    }
+  }
 }
 
 struct Match {
