@@ -147,12 +147,15 @@ struct ArmPose {
 
 // Hanging at the sides, a little out.
 const ArmPose kArmRest{{0, 0, 9}, {-12, 0, 0}, {0, 0, 0}};
-// The pick shown in front, well clear of the face: wrist bent back so the fingers point up and
-// the palm faces out to the side, where the cameras are.
-const ArmPose kArmPresent{{-65, 0, 20}, {-20, 0, 0}, {60, 165, -20}};
-// The pump of "rock, paper, scissors": up, then down on the count.
-const ArmPose kArmPumpUp{{-86, 0, 22}, {-32, 0, 0}, {50, 165, -20}};
-const ArmPose kArmPumpDown{{-40, 0, 20}, {-15, 0, 0}, {70, 165, -20}};
+// The pick shown in front and out to the cameras' side, below the face: fingers up, the palm
+// turned half towards the other fighter and half towards the cameras (the body is turned
+// towards them too), so paper shows its palm and scissors their V.
+const Vector3 kPresentHand{19.5f, -77.8f, 71.3f};
+const ArmPose kArmPresent{{-45, 0, 35}, {-40, 0, 0}, kPresentHand};
+const ArmPose kArmPresentBreath{{-47, 0, 36}, {-43, 0, 0}, kPresentHand};
+// The pump of "rock, paper, scissors": up, then down on the count, the fist riding along.
+const ArmPose kArmPumpUp{{-72, 0, 45}, {-50, 0, 0}, kPresentHand};
+const ArmPose kArmPumpDown{{-30, 0, 35}, {-25, 0, 0}, kPresentHand};
 // The slap: the wind-up high at the side, the swing, the hit on the other cheek (the arm
 // stretched to twice its length to reach across the table) and the follow-through.
 constexpr float kUpperArmLength = -kUpperArm, kForearmLength = -kForearm;
@@ -183,11 +186,11 @@ const HandPose kHandRock{{Vector3{0, 0, -100}, {0, 0, -100}, {0, 0, -100}},
                          {Vector3{0, 0, -95}, {0, 0, -95}, {0, 0, -95}},
                          {-20, 0, -62},
                          {0, 0, -35}};
-const HandPose kHandPaper{{Vector3{-16, 0, 0}, {0, 0, 0}, {16, 0, 0}},
+const HandPose kHandPaper{{Vector3{-22, 0, 0}, {0, 0, 0}, {22, 0, 0}},
                           {Vector3{0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
                           {-82, 0, 12},
                           {0, 0, 0}};
-const HandPose kHandSccior{{Vector3{-20, 0, 0}, {16, 0, 0}, {0, 0, -100}},
+const HandPose kHandSccior{{Vector3{-26, 0, 0}, {20, 0, 0}, {0, 0, -100}},
                            {Vector3{0, 0, 0}, {0, 0, 0}, {0, 0, -95}},
                            {-25, 0, -62},
                            {0, 0, -35}};
@@ -391,7 +394,7 @@ eng::AnimatorControllerPtr BuildController(bool mirror) {
   {
     ClipWriter w = clip("ArmIdle", 2.0f, true);
     KeyArm(w, R, 0, kArmPresent);
-    KeyArm(w, R, 1, {{-83, 0, 21}, {-62, 0, 0}, {-28, 165, 0}});
+    KeyArm(w, R, 1, kArmPresentBreath);
     KeyArm(w, R, 2, kArmPresent);
     armIdle.AddState("ArmIdle", w.ptr());
   }
@@ -763,8 +766,8 @@ CharacterHandler* BuildFighter(const std::string& name, eng::Vector3 position, f
   soft->deformStrength = 0.02f;
   soft->restoreSpeed = 1.5f;
   auto* face = headObj->AddComponent<MeshDeformEffect>();
-  face->effectRadius = 0.22f;
-  face->effectStrength = -0.11f;
+  face->effectRadius = 0.26f;
+  face->effectStrength = -0.15f;
   face->randomVertexCount = 10;
   soft->deformEffect = face;
   face->deform = soft;
