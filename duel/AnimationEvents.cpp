@@ -32,7 +32,8 @@ void AnimationEvents::LoseHat() {
   if (!loose || !worn || !worn->activeSelf()) return;
   eng::Transform* from = worn->transform();
   eng::Transform* to = loose->transform();
-  to->setPosition(from->position());
+  // Lifted clear of the head so the two colliders do not start inside each other.
+  to->setPosition(from->position() + eng::Vector3{0, 0.35f, 0});
   to->setRotation(from->rotation());
   // The loose copy wears what the hat wears now (the skin may have changed since it was made).
   auto* wornLook = worn->GetComponent<eng::SkinnedMeshRenderer>();
@@ -44,7 +45,7 @@ void AnimationEvents::LoseHat() {
   loose->gameObject()->SetActive(true);
   if (auto* body = loose->GetComponent<eng::Rigidbody>()) {
     const eng::Vector3 back = -transform()->forward();
-    body->velocity = back * 1.2f + eng::Vector3{0, 2.6f, 0};
+    body->velocity = back * 2.2f + eng::Vector3{0, 3.2f, 0};
     body->angularVelocity = transform()->right() * -6.0f;
   }
 }

@@ -348,25 +348,34 @@ eng::AnimatorControllerPtr BuildController(bool mirror) {
     }
     base.AddState("Win", win.ptr());
 
-    // Knocked out: a dizzy wobble, then a flop onto the back; the hat flies off.
+    // Knocked out: a dizzy wobble, then a plop down onto the bottom, slumped, where it
+    // stood (still in view, face to the cameras); the hat flies off on the way down.
     ClipWriter fail = clip("Fail", 1.6f, false);
     fail.Rot(HeadPath(), 0, {0, 0, 0})
         .Rot(HeadPath(), 0.25f, {10, 0, 22})
         .Rot(HeadPath(), 0.5f, {10, 0, -22})
-        .Rot(HeadPath(), 0.9f, {-15, 0, 8});
+        .Rot(HeadPath(), 0.8f, {14, 0, 18})
+        .Rot(HeadPath(), 1.2f, {10, 0, 26})
+        .Rot(HeadPath(), 1.6f, {12, 0, 22});
+    fail.Pos(BodyPath(), 0, {0, 0, 0})
+        .Pos(BodyPath(), 0.5f, {0, 0.04f, 0})
+        .Pos(BodyPath(), 0.8f, {0, -0.6f, -0.08f})
+        .Pos(BodyPath(), 1.0f, {0, -0.5f, -0.08f})
+        .Pos(BodyPath(), 1.3f, {0, -0.58f, -0.08f});
     fail.Rot(BodyPath(), 0, {0, kCheat, 0})
-        .Rot(BodyPath(), 0.5f, {-6, kCheat, 4})
-        .Rot(BodyPath(), 1.0f, {-84, kCheat, 0})
-        .Rot(BodyPath(), 1.2f, {-78, kCheat, 0})
-        .Rot(BodyPath(), 1.6f, {-82, kCheat, 0});
+        .Rot(BodyPath(), 0.5f, {-4, kCheat, 5})
+        .Rot(BodyPath(), 0.8f, {-20, kCheat * 1.5f, 0})
+        .Rot(BodyPath(), 1.0f, {-14, kCheat * 1.5f, 0})
+        .Rot(BodyPath(), 1.3f, {-18, kCheat * 1.5f, 0});
     fail.Rot(ChestPath(), 0, {0, 0, 0})
         .Rot(ChestPath(), 0.5f, {6, 0, -6})
-        .Rot(ChestPath(), 1.0f, {0, 0, 0});
+        .Rot(ChestPath(), 0.8f, {-10, 0, 8})
+        .Rot(ChestPath(), 1.3f, {-8, 0, 12});
     for (const std::string& s : {R, L}) {
       KeyArm(fail, s, 0, kArmRest);
       KeyArm(fail, s, 0.6f, kArmFlop);
-      KeyArm(fail, s, 1.1f, kArmCheer);
-      KeyArm(fail, s, 1.6f, kArmFlop);
+      KeyArm(fail, s, 0.9f, kArmCheer);
+      KeyArm(fail, s, 1.3f, kArmFlop);
     }
     fail.Event(0.6f, "LoseHat");
     base.AddState("Fail", fail.ptr());
@@ -785,7 +794,7 @@ CharacterHandler* BuildFighter(const std::string& name, eng::Vector3 position, f
   loose->AddComponent<eng::MeshFilter>()->sharedMesh = std::make_shared<Mesh>(hatMesh);
   loose->AddComponent<eng::MeshRenderer>()->setSharedMaterial(skinMats[0]);
   auto* looseCollider = loose->AddComponent<eng::SphereCollider>();
-  looseCollider->radius = 0.3f;
+  looseCollider->radius = 0.24f;
   looseCollider->center = {0, 0.1f, 0};
   looseCollider->bounciness = 0.45f;
   auto* looseBody = loose->AddComponent<eng::Rigidbody>();
