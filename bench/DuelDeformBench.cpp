@@ -43,8 +43,8 @@ HitHead SlappedHead() {
   h.face = o->AddComponent<MeshDeformEffect>();
   h.soft->deformEffect = h.face;
   h.face->deform = h.soft;
-  h.face->effectRadius = 0.22f;
-  h.face->effectStrength = -0.11f;
+  h.face->effectRadius = 0.26f;
+  h.face->effectStrength = -0.15f;
   h.soft->deformRadius = 0.16f;
   h.soft->deformStrength = 0.02f;
   eng::World::Get().EndBuild();
