@@ -669,7 +669,6 @@ CharacterHandler* BuildFighter(const std::string& name, eng::Vector3 position, f
   // The arm on the cameras' side (-z) is the active one.
   const bool leftHanded = rt->right().z > 1e-3f;
   const std::string act = leftHanded ? "L" : "R";
-  const std::string pas = leftHanded ? "R" : "L";
 
   // Skeleton.
   Transform* body = Joint("Body", rt, {});
@@ -759,9 +758,7 @@ CharacterHandler* BuildFighter(const std::string& name, eng::Vector3 position, f
   GameObject* torsoObj = GameObject::Create("TorsoMesh", root);
   auto* torsoR = AddSkinned(torsoObj, Assemble(torso), bones, {skinMats[0]});
   GameObject* skinObj = GameObject::Create("HandsMesh", root);
-  auto* handsR =
-      AddSkinned(skinObj, Assemble(skinParts), bones, {eng::Material::Create(kSkinTone, "Hands")});
-  (void)handsR;
+  AddSkinned(skinObj, Assemble(skinParts), bones, {eng::Material::Create(kSkinTone, "Hands")});
 
   // The head: skinned to the head joint, carrying both deformers and the baked collider.
   GameObject* headObj = Child("HeadMesh", head, {0, kHeadUp, 0.02f});
@@ -786,9 +783,8 @@ CharacterHandler* BuildFighter(const std::string& name, eng::Vector3 position, f
   // The hat, worn on the head in the skin colour; a loose copy falls and fades at the end.
   Mesh hatMesh = BuildHatMesh();
   GameObject* hatObj = Child("Hat", head, {0, kHeadUp + 0.3f, 0.0f}, {-6, 0, 0});
-  auto* hatR = AddSkinned(hatObj, {hatMesh, std::vector<eng::BoneWeight>(hatMesh.vertices.size())},
-                          {}, {skinMats[0]});
-  hatR->boneWeights.clear();
+  // No bones: the worn hat rides rigidly on the head joint.
+  auto* hatR = AddSkinned(hatObj, {hatMesh, {}}, {}, {skinMats[0]});
 
   GameObject* loose = Child("LooseHat", rt, {0, 2.5f, 0});
   loose->AddComponent<eng::MeshFilter>()->sharedMesh = std::make_shared<Mesh>(hatMesh);
@@ -858,7 +854,6 @@ CharacterHandler* BuildFighter(const std::string& name, eng::Vector3 position, f
   events->characterHandler = handler;
   events->wornHat = hatObj;
   events->looseHat = fade;
-  (void)pas;
 
   eng::World::Get().EndBuild();
   return handler;
