@@ -130,35 +130,24 @@ void CharacterHandler::SetMat(eng::SkinnedMeshRenderer* mesh, const Skins& skin)
 // ---- hit reaction ------------------------------------------------------------------------
 
 void CharacterHandler::ApplyEffect() {
-  const int hit = ++hits_;
-  // Each switch-off belongs to the latest hit: a second slap inside a first one's window keeps
-  // its own full flashes, springing and knock-back.
-  auto latest = [this, hit] { return hit == hits_; };
+  // Every hit starts its own timers; a second slap inside the first one's 2.5 s is still
+  // switched off by the first one's timer.
   StartDelay(
       kPaintTime, [this] { SetActive(effect_Paint1, true); },
-      [this, latest] {
-        if (latest()) SetActive(effect_Paint1, false);
-      });
+      [this] { SetActive(effect_Paint1, false); });
   StartDelay(
       kPaintTime, [this] { SetActive(effect_Paint2, true); },
-      [this, latest] {
-        if (latest()) SetActive(effect_Paint2, false);
-      });
+      [this] { SetActive(effect_Paint2, false); });
   if (SoftBodyDeform* soft = deformLerpMesh.get()) soft->AtiveHitEffect = true;
   StartDelay(
       kDeformationFlashTime, [this] { SetActive(effect_Deormation, true); },
-      [this, latest] {
-        if (latest()) SetActive(effect_Deormation, false);
-      });
-  StartDelay(kSoftBodyTime, [this, latest] {
-    if (!latest()) return;
+      [this] { SetActive(effect_Deormation, false); });
+  StartDelay(kSoftBodyTime, [this] {
     if (SoftBodyDeform* soft = deformLerpMesh.get()) soft->AtiveHitEffect = false;
   });
   if (MeshDeformEffect* face = deformFace.get()) face->RandomlyDeformVertices();
   StartDelay(kKnockbackOn, [this] { SetBool("knockback", T); });
-  StartDelay(kKnockbackOff, [this, latest] {
-    if (latest()) SetBool("knockback", F);
-  });
+  StartDelay(kKnockbackOff, [this] { SetBool("knockback", F); });
 }
 
 void CharacterHandler::SwingsCounter() { ++countSwing; }

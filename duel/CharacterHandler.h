@@ -95,8 +95,4 @@ class CharacterHandler : public eng::Component {
   void SetBool(const char* parameter, int value);
   void SetTarget(int slot, float value);
   eng::Routine DelayRoutine(float times, std::function<void()> before, std::function<void()> after);
-
-  // Counts hit reactions; a reaction's timers only switch things off when no later hit has
-  // started its own.
-  int hits_ = 0;
 };
