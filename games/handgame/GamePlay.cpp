@@ -7,12 +7,14 @@
 #include "engine/core/Trace.h"
 #include "engine/tween/NamedTween.h"
 #include "games/handgame/GameManager.h"
+#include "games/handgame/HandCount.h"
 #include "games/handgame/HandRules.h"
 #include "games/handgame/HandStage.h"
 #include "shell/LoadingController.h"
 #include "toolkit/PreAction.h"
 
 namespace {
+const HandCount kCount{"HandPlayer", "PCPlayer", "PlayerHand2Anim", "PlayerHandAnimAgain"};
 constexpr eng::NamedEase kLinear = eng::NamedEase::Linear;
 constexpr int kLoadingScene = 1;
 constexpr int kModeChoiceScene = 8;
@@ -61,23 +63,9 @@ void GamePlay::Rock(int num) {
   PlayerHandAnim();
 }
 
-void GamePlay::PlayerHandAnim() {
-  size_t beat = static_cast<size_t>(countAnim);
-  if (!HandStage::SetPicture("Counting", beat < SpriteList.size() ? SpriteList[beat] : nullptr))
-    return;
-  eng::NamedTween::Stop(eng::GameObject::Find("Counting"));
-  HandStage::Hide("Counting");
-  ITween.LocalScale("Counting", 0, 0);
-  ITween.Rotations("HandPlayer", 20, 0.3f, 0, kLinear, "PlayerHand2Anim", gameObject());
-  ITween.Rotations("PCPlayer", -20, 0.3f, 0, kLinear, "", gameObject());
-}
+void GamePlay::PlayerHandAnim() { kCount.BeatUp(countAnim, SpriteList, ITween, gameObject()); }
 
-void GamePlay::PlayerHand2Anim() {
-  ITween.ClrSlow("Counting", 1, 0.3f, 0, kLinear, "", gameObject());
-  ITween.Scales("Counting", 1, 1, 0.3f, 0, kLinear, "", gameObject());
-  ITween.Rotations("HandPlayer", 0, 0.3f, 0, kLinear, "PlayerHandAnimAgain", gameObject());
-  ITween.Rotations("PCPlayer", 0, 0.3f, 0, kLinear, "", gameObject());
-}
+void GamePlay::PlayerHand2Anim() { kCount.BeatDown(ITween, gameObject()); }
 
 void GamePlay::PlayerHandAnimAgain() {
   countAnim += 1;
@@ -85,11 +73,7 @@ void GamePlay::PlayerHandAnimAgain() {
     PlayerHandAnim();
     return;
   }
-  eng::GameObject* counting = HandStage::Need("Counting");
-  if (!counting) return;
-  eng::NamedTween::Stop(counting);
-  HandStage::Hide("Counting");
-  ITween.LocalScale("Counting", 0, 0);
+  if (!HandCount::Finish(ITween)) return;
 
   switch (GameManager::Instance().Btns) {
     case 1:

@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/tween/NamedTween.h"
 #include "games/handgame/GameManager.h"
+#include "games/handgame/HandCount.h"
 #include "games/handgame/HandRules.h"
 #include "games/handgame/HandSpriteButton.h"
 #include "games/handgame/HandStage.h"
@@ -15,6 +16,7 @@
 #include "toolkit/PreAction.h"
 
 namespace {
+const HandCount kCount{"Hand1Player", "Hand2Player", "Player1Hand2Anim", "PlayerHandAnimAgain"};
 constexpr eng::NamedEase kLinear = eng::NamedEase::Linear;
 constexpr eng::NamedEase kElastic = eng::NamedEase::OutElastic;
 constexpr int kLoadingScene = 1;
@@ -94,23 +96,9 @@ void MultiPlayers::Replay() {
   LoadThroughLoading(kThisScene);
 }
 
-void MultiPlayers::PlayerHandAnim() {
-  size_t beat = static_cast<size_t>(countAnim);
-  if (!HandStage::SetPicture("Counting", beat < SpriteList.size() ? SpriteList[beat] : nullptr))
-    return;
-  eng::NamedTween::Stop(eng::GameObject::Find("Counting"));
-  HandStage::Hide("Counting");
-  ITween.LocalScale("Counting", 0, 0);
-  ITween.Rotations("Hand1Player", 20, 0.3f, 0, kLinear, "Player1Hand2Anim", gameObject());
-  ITween.Rotations("Hand2Player", -20, 0.3f, 0, kLinear, "", gameObject());
-}
+void MultiPlayers::PlayerHandAnim() { kCount.BeatUp(countAnim, SpriteList, ITween, gameObject()); }
 
-void MultiPlayers::Player1Hand2Anim() {
-  ITween.ClrSlow("Counting", 1, 0.3f, 0, kLinear, "", gameObject());
-  ITween.Scales("Counting", 1, 1, 0.3f, 0, kLinear, "", gameObject());
-  ITween.Rotations("Hand1Player", 0, 0.3f, 0, kLinear, "PlayerHandAnimAgain", gameObject());
-  ITween.Rotations("Hand2Player", 0, 0.3f, 0, kLinear, "", gameObject());
-}
+void MultiPlayers::Player1Hand2Anim() { kCount.BeatDown(ITween, gameObject()); }
 
 void MultiPlayers::PlayerHandAnimAgain() {
   countAnim += 1;
@@ -118,11 +106,7 @@ void MultiPlayers::PlayerHandAnimAgain() {
     PlayerHandAnim();
     return;
   }
-  eng::GameObject* counting = HandStage::Need("Counting");
-  if (!counting) return;
-  eng::NamedTween::Stop(counting);
-  HandStage::Hide("Counting");
-  ITween.LocalScale("Counting", 0, 0);
+  if (!HandCount::Finish(ITween)) return;
   HandStage::SetActive(ResetBtn.get(), true);
 
   switch (GameManager::Instance().Player1B) {
