@@ -18,6 +18,7 @@
 #include "games/handgame/HandPictures.h"
 #include "games/handgame/HandSpriteButton.h"
 #include "games/handgame/MultiPlayers.h"
+#include "scenes/HandGameKit.h"
 #include "scenes/SceneKit.h"
 
 #include <memory>
@@ -32,76 +33,17 @@ using eng::GameObject;
 using eng::Vector2;
 using eng::Vector3;
 
-constexpr float kPpu = 100;
-// Logical screen pixels (origin top left, y down) to world units.
-Vector3 At(float px, float py) { return {(px - 640) / kPpu, (360 - py) / kPpu, 0}; }
+using namespace handkit;
 
 const Color kBlue = Color::Hex(0x1E88E5);
 const Color kRed = Color::Hex(0xE53935);
 
 // Sorting orders, back to front.
-constexpr int kBackOrder = -100, kSlotOrder = 5, kHandOrder = 10, kStarOrder = 12, kCountOrder = 20,
-              kTextOrder = 30, kBurstOrder = 50, kVeilOrder = 55, kBoxOrder = 60, kOnBoxOrder = 70;
+constexpr int kBackOrder = -100, kSlotOrder = 5, kStarOrder = 12, kCountOrder = 20, kTextOrder = 30,
+              kVeilOrder = 55, kBoxOrder = 60, kOnBoxOrder = 70;
 
 constexpr float kStarPpu = 150;  // 96 px pictures drawn at 64 px
 constexpr float kStarStep = 70;
-
-void AddCamera() {
-  GameObject* o = GameObject::Create("Main Camera");
-  o->tag = "MainCamera";
-  o->transform()->setPosition({0, 0, -10});
-  auto* cam = o->AddComponent<eng::Camera>();
-  cam->orthographic = true;
-  cam->orthographicSize = 3.6f;
-}
-
-eng::SpriteRenderer* AddSprite(const std::string& name, std::shared_ptr<eng::Sprite> sprite,
-                               Vector3 at, int order, GameObject* parent = nullptr) {
-  GameObject* o = GameObject::Create(name, parent);
-  o->transform()->setPosition(at);
-  auto* r = o->AddComponent<eng::SpriteRenderer>();
-  r->sprite = std::move(sprite);
-  r->setSortingOrder(order);
-  return r;
-}
-
-// The three frames with the sleeve in the player's colour. The wrist is the turning point, so a
-// shaking fist swings up from the arm.
-std::shared_ptr<eng::SpriteCollection> HandFrames(Color sleeve) {
-  auto frames = std::make_shared<eng::SpriteCollection>();
-  for (const char* frame : {"left-rock", "left-papper", "left-secor"}) {
-    auto picture = HandPictures::Sleeved(std::string("handgame/") + frame + ".svg", sleeve, 91);
-    picture->pivot = {0.2f, 0.45f};
-    frames->Add(frame, picture);
-  }
-  return frames;
-}
-
-void AddHand(const std::string& name, std::shared_ptr<eng::SpriteCollection> frames, Vector3 at,
-             bool mirrored) {
-  GameObject* o = GameObject::Create(name);
-  o->transform()->setPosition(at);
-  auto* hand = o->AddComponent<eng::CollectionSprite>();
-  hand->collection = std::move(frames);
-  hand->SetSprite("left-rock");
-  hand->flipX = mirrored;
-  hand->setSortingOrder(kHandOrder);
-}
-
-void AddSound(const std::string& name, const char* clip) {
-  auto* s = GameObject::Create(name)->AddComponent<eng::AudioSource>();
-  s->clip = eng::Synth::Get(clip);
-  s->playOnAwake = false;
-}
-
-eng::ParticleSystem* AddBurst(const std::string& name, Vector3 at) {
-  GameObject* o = GameObject::Create(name);
-  o->transform()->setPosition(at);
-  auto* p = o->AddComponent<eng::ParticleSystem>();
-  p->playOnAwake = false;
-  p->setSortingOrder(kBurstOrder);
-  return p;
-}
 
 // The fireworks of the match winner, played in this order by the game.
 void AddCelebration() {

@@ -5,7 +5,6 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Trace.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/tween/NamedTween.h"
 #include "games/handgame/GameManager.h"
 #include "games/handgame/HandCount.h"
 #include "games/handgame/HandRules.h"

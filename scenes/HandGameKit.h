@@ -1,0 +1,36 @@
+// What the two hand-game scenes build alike: the camera, plain sprites, the hands with their
+// three frames, named sounds and particle systems. World unit = 100 logical pixels.
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/math/Math.h"
+
+#include <memory>
+#include <string>
+
+namespace eng {
+class ParticleSystem;
+class Sprite;
+class SpriteCollection;
+class SpriteRenderer;
+}  // namespace eng
+
+namespace scenes::handkit {
+
+constexpr float kPpu = 100;
+// Sorting orders the kit's pieces use.
+constexpr int kHandOrder = 10, kBurstOrder = 50;
+
+// Logical screen pixels (origin top left, y down) to world units.
+eng::Vector3 At(float px, float py);
+void AddCamera();
+eng::SpriteRenderer* AddSprite(const std::string& name, std::shared_ptr<eng::Sprite> sprite,
+                               eng::Vector3 at, int order, eng::GameObject* parent = nullptr);
+// The three frames with the sleeve in the player's colour; the wrist is the turning point.
+std::shared_ptr<eng::SpriteCollection> HandFrames(eng::Color sleeve);
+void AddHand(const std::string& name, std::shared_ptr<eng::SpriteCollection> frames,
+             eng::Vector3 at, bool mirrored);
+void AddSound(const std::string& name, const char* clip);
+eng::ParticleSystem* AddBurst(const std::string& name, eng::Vector3 at);
+
+}  // namespace scenes::handkit
