@@ -100,28 +100,15 @@ void GamePlay::DecounDecision() {
   eng::Trace::Emit("handgame", {{"event", "decision"},
                                 {"player", PlayerChice},
                                 {"computer", command},
-                                {"result", result == HandRules::Result::Draw         ? "draw"
-                                           : result == HandRules::Result::FirstWins  ? "player"
-                                           : result == HandRules::Result::SecondWins ? "computer"
-                                                                                     : "none"}});
+                                {"result", HandRules::ResultName(result, "player", "computer")}});
   if (result == HandRules::Result::Invalid) return;
   if (result == HandRules::Result::Draw) {
     if (!HandStage::SetPicture("FightText", Tie)) return;
     ITween.ClrSlow("FightText", 1, 0.5f, 1, kLinear, "FinalTextBackForTie", gameObject());
     return;
   }
-  std::shared_ptr<eng::Sprite> outcome;
-  switch (HandRules::OutcomeOf(PlayerChice, command)) {
-    case HandRules::Outcome::PaperVSRock:
-      outcome = PaperVSRock;
-      break;
-    case HandRules::Outcome::RockVSSessore:
-      outcome = RockVSSessore;
-      break;
-    case HandRules::Outcome::SessoreVSPaper:
-      outcome = SessoreVSPaper;
-      break;
-  }
+  const std::shared_ptr<eng::Sprite>& outcome = HandRules::Pick(
+      HandRules::OutcomeOf(PlayerChice, command), PaperVSRock, RockVSSessore, SessoreVSPaper);
   if (result == HandRules::Result::FirstWins) {
     HandStage::PlaySound("well_done");
     HandStage::PlayBurst();

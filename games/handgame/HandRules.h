@@ -14,4 +14,32 @@ class HandRules {
   static Result Decide(const std::string& first, const std::string& second);
   // The picture of two different valid choices (PaperVSRock for any other pair).
   static Outcome OutcomeOf(const std::string& first, const std::string& second);
+  // The one of the three outcome pictures (or anything else kept per outcome) that names o.
+  template <class T>
+  static const T& Pick(Outcome o, const T& paperVsRock, const T& rockVsSessore,
+                       const T& sessoreVsPaper) {
+    switch (o) {
+      case Outcome::RockVSSessore:
+        return rockVsSessore;
+      case Outcome::SessoreVSPaper:
+        return sessoreVsPaper;
+      case Outcome::PaperVSRock:
+        break;
+    }
+    return paperVsRock;
+  }
+  // The result as the trace writes it: "draw", the winner's label, or "none".
+  static const char* ResultName(Result r, const char* first, const char* second) {
+    switch (r) {
+      case Result::Draw:
+        return "draw";
+      case Result::FirstWins:
+        return first;
+      case Result::SecondWins:
+        return second;
+      case Result::Invalid:
+        break;
+    }
+    return "none";
+  }
 };

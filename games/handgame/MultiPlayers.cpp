@@ -142,10 +142,7 @@ void MultiPlayers::FinalDecsion() {
   eng::Trace::Emit("handgame", {{"event", "decision"},
                                 {"player1", Player1Choice},
                                 {"player2", Player2Choice},
-                                {"result", result == HandRules::Result::Draw         ? "draw"
-                                           : result == HandRules::Result::FirstWins  ? "player1"
-                                           : result == HandRules::Result::SecondWins ? "player2"
-                                                                                     : "none"}});
+                                {"result", HandRules::ResultName(result, "player1", "player2")}});
   if (result == HandRules::Result::Invalid) return;
   if (result == HandRules::Result::Draw) {
     if (!HandStage::SetPicture("FightText", Tie)) return;
@@ -164,18 +161,9 @@ void MultiPlayers::FinalDecsion() {
   HandStage::Show(Star(winner, n));
   HandStage::Show(Star(loser, n));
 
-  std::shared_ptr<eng::Sprite> outcome;
-  switch (HandRules::OutcomeOf(Player1Choice, Player2Choice)) {
-    case HandRules::Outcome::PaperVSRock:
-      outcome = PaperVSRock;
-      break;
-    case HandRules::Outcome::RockVSSessore:
-      outcome = RockVSSessore;
-      break;
-    case HandRules::Outcome::SessoreVSPaper:
-      outcome = SessoreVSPaper;
-      break;
-  }
+  const std::shared_ptr<eng::Sprite>& outcome =
+      HandRules::Pick(HandRules::OutcomeOf(Player1Choice, Player2Choice), PaperVSRock,
+                      RockVSSessore, SessoreVSPaper);
   if (!HandStage::SetPicture("FightText", outcome)) return;
   if (!HandStage::SetPicture("FinalText", first ? Player1Win : Player2Win)) return;
   ITween.ClrSlow("FightText", 1, 0.5f, 1, kLinear, "FinalTextShow", gameObject());
