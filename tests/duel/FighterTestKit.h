@@ -18,10 +18,11 @@
 #include "engine/physics/Physics.h"
 #include "engine/tween/NamedTween.h"
 #include "engine/tween/Tween.h"
+#include "tests/support/Play.h"
 
 namespace fighter_test {
 
-inline constexpr double kFrame = 1.0 / 60;
+using play::kFrame;
 
 class FighterFixture : public ::testing::Test {
  protected:
@@ -48,24 +49,11 @@ class FighterFixture : public ::testing::Test {
     VertexBatch::writeThrough = false;
   }
 
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) eng::World::Get().Frame(kFrame);
-  }
-  // Runs frames until `done` holds (checked after each frame); the seconds that took, or -1.
+  static void Frames(int n) { play::Frames(n); }
   static double SecondsUntil(const std::function<bool()>& done, double maxSeconds) {
-    for (int i = 1; i <= static_cast<int>(maxSeconds / kFrame + 0.5); ++i) {
-      eng::World::Get().Frame(kFrame);
-      if (done()) return i * kFrame;
-    }
-    return -1;
+    return play::SecondsUntil(done, maxSeconds);
   }
-  // Console lines of one level ("info", "warning", "error").
-  static std::vector<std::string> Lines(const std::string& level) {
-    std::vector<std::string> out;
-    for (auto& r : eng::Trace::OfKind("log"))
-      if (r["level"] == level) out.push_back(r["text"].get<std::string>());
-    return out;
-  }
+  static std::vector<std::string> Lines(const std::string& level) { return play::LogLines(level); }
   static int Count(const std::vector<std::string>& lines, const std::string& text) {
     int n = 0;
     for (const auto& l : lines) n += l == text;

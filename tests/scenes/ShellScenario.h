@@ -2,6 +2,8 @@
 // empty preferences, a captured trace, and helpers to run frames and tap controls.
 #pragma once
 
+#include "tests/support/Play.h"
+
 #include "ads/MobAdsNetwork.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Application.h"
@@ -61,29 +63,18 @@ class ShellScenario : public ::testing::Test {
   }
 
   void Load(int index) { ASSERT_TRUE(eng::SceneManager::LoadImmediately(index)); }
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) eng::World::Get().Frame(1.0 / 60);
-  }
-  static void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
+  static void Frames(int n) { play::Frames(n); }
+  static void Seconds(double s) { play::Seconds(s); }
 
   // The active button bound to op (and arg, when given).
   static eng::Button* ButtonFor(const std::string& op, std::optional<int> arg = std::nullopt) {
-    for (eng::Button* b : eng::World::Get().FindObjectsOfType<eng::Button>())
-      if (b->BoundTo(op, arg)) return b;
-    return nullptr;
+    return play::ControlFor<eng::Button>(op, arg);
   }
-  // A real tap on the control's centre: press, one frame, release, one frame.
+  // A real tap on the button's centre: press, one frame, release, one frame.
   static void Tap(const std::string& op, std::optional<int> arg = std::nullopt) {
-    eng::Button* b = ButtonFor(op, arg);
-    ASSERT_NE(b, nullptr) << "no active button bound to " << op;
-    auto c = b->ScreenCenter();
-    ASSERT_TRUE(c.has_value()) << op << " is not on screen";
-    eng::Input::QueuePointerMove(*c);
-    eng::Input::QueuePointerDown(*c);
-    Frames(1);
-    eng::Input::QueuePointerUp();
-    Frames(1);
+    play::Tap<eng::Button>(op, arg);
   }
+
   static void PressBack() {
     eng::Input::QueueKeyDown(eng::KeyCode::Escape);
     Frames(1);

@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/NamedTween.h"
 #include "engine/tween/Tween.h"
+#include "tests/support/Play.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@
 
 namespace toolkit_test {
 
-inline constexpr double kFrame = 1.0 / 60;
+using play::kFrame;
 
 class ToolkitFixture : public ::testing::Test {
  protected:
@@ -43,25 +44,11 @@ class ToolkitFixture : public ::testing::Test {
     eng::Debug::SetQuiet(false);
   }
 
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) eng::World::Get().Frame(kFrame);
-  }
-  // Runs frames until `done` holds (checked after each frame) and returns how many seconds of
-  // frames that took; -1 when it did not happen within maxSeconds.
+  static void Frames(int n) { play::Frames(n); }
   static double SecondsUntil(const std::function<bool()>& done, double maxSeconds) {
-    for (int i = 1; i <= static_cast<int>(maxSeconds / kFrame + 0.5); ++i) {
-      eng::World::Get().Frame(kFrame);
-      if (done()) return i * kFrame;
-    }
-    return -1;
+    return play::SecondsUntil(done, maxSeconds);
   }
-  // Texts of the captured console lines of one level ("info", "warning", "error").
-  static std::vector<std::string> Lines(const std::string& level) {
-    std::vector<std::string> out;
-    for (auto& r : eng::Trace::OfKind("log"))
-      if (r["level"] == level) out.push_back(r["text"].get<std::string>());
-    return out;
-  }
+  static std::vector<std::string> Lines(const std::string& level) { return play::LogLines(level); }
 };
 
 }  // namespace toolkit_test

@@ -3,6 +3,8 @@
 // random seed, a captured trace, and helpers to run frames, tap controls and read the trace.
 #pragma once
 
+#include "tests/support/Play.h"
+
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Application.h"
 #include "engine/core/Controls.h"
@@ -82,34 +84,18 @@ class HandScenario : public ::testing::Test {
   }
 
   void Load(int index) { ASSERT_TRUE(eng::SceneManager::LoadImmediately(index)); }
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) eng::World::Get().Frame(1.0 / 60);
-  }
-  static void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
+  static void Frames(int n) { play::Frames(n); }
+  static void Seconds(double s) { play::Seconds(s); }
   static double Now() { return eng::Time::realtimeExact(); }
 
   // The active control bound to op (and arg, when given).
   static eng::Control* ControlFor(const std::string& op, std::optional<int> arg = std::nullopt) {
-    for (eng::Control* c : eng::World::Get().FindObjectsOfType<eng::Control>())
-      if (c->BoundTo(op, arg)) return c;
-    return nullptr;
+    return play::ControlFor(op, arg);
   }
-  // A real tap at the control's centre: press, one frame, release, one frame. UI buttons fire
-  // on the release, sprite buttons on the press.
   static void Tap(const std::string& op, std::optional<int> arg = std::nullopt) {
-    eng::Control* c = ControlFor(op, arg);
-    ASSERT_NE(c, nullptr) << "no active control bound to " << op;
-    auto at = c->ScreenCenter();
-    ASSERT_TRUE(at.has_value()) << op << " is not on screen";
-    TapAt(*at);
+    play::Tap(op, arg);
   }
-  static void TapAt(eng::Vector2 at) {
-    eng::Input::QueuePointerMove(at);
-    eng::Input::QueuePointerDown(at);
-    Frames(1);
-    eng::Input::QueuePointerUp();
-    Frames(1);
-  }
+  static void TapAt(eng::Vector2 at) { play::TapAt(at); }
   // Runs the control's bound operations as its tap would, at once (no frame passes).
   static void Press(const std::string& op, std::optional<int> arg = std::nullopt) {
     eng::Control* c = ControlFor(op, arg);

@@ -1,0 +1,72 @@
+// Driving the engine from a test as a player would: frames at 60 per second, taps on controls,
+// and the console lines the run wrote. The test fixtures share these.
+#pragma once
+
+#include "engine/core/Controls.h"
+#include "engine/core/Input.h"
+#include "engine/core/Trace.h"
+#include "engine/core/World.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace play {
+
+inline constexpr double kFrame = 1.0 / 60;
+
+inline void Frames(int n) {
+  for (int i = 0; i < n; ++i) eng::World::Get().Frame(kFrame);
+}
+inline void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
+
+// Runs frames until `done` holds (checked after each frame); the seconds that took, or -1 when
+// it did not happen within maxSeconds.
+inline double SecondsUntil(const std::function<bool()>& done, double maxSeconds) {
+  for (int i = 1; i <= static_cast<int>(maxSeconds / kFrame + 0.5); ++i) {
+    eng::World::Get().Frame(kFrame);
+    if (done()) return i * kFrame;
+  }
+  return -1;
+}
+
+// Texts of the captured console lines of one level ("info", "warning", "error").
+inline std::vector<std::string> LogLines(const std::string& level) {
+  std::vector<std::string> out;
+  for (auto& r : eng::Trace::OfKind("log"))
+    if (r["level"] == level) out.push_back(r["text"].get<std::string>());
+  return out;
+}
+
+// The first active control of type T bound to op (and arg, when given).
+template <class T = eng::Control>
+T* ControlFor(const std::string& op, std::optional<int> arg = std::nullopt) {
+  for (T* c : eng::World::Get().FindObjectsOfType<T>())
+    if (c->BoundTo(op, arg)) return c;
+  return nullptr;
+}
+
+// A real tap at a screen point: press, one frame, release, one frame.
+inline void TapAt(eng::Vector2 at) {
+  eng::Input::QueuePointerMove(at);
+  eng::Input::QueuePointerDown(at);
+  Frames(1);
+  eng::Input::QueuePointerUp();
+  Frames(1);
+}
+
+// A real tap at the centre of the control bound to op. UI buttons fire on the release, sprite
+// buttons on the press.
+template <class T = eng::Control>
+void Tap(const std::string& op, std::optional<int> arg = std::nullopt) {
+  T* c = ControlFor<T>(op, arg);
+  ASSERT_NE(c, nullptr) << "no active control bound to " << op;
+  auto at = c->ScreenCenter();
+  ASSERT_TRUE(at.has_value()) << op << " is not on screen";
+  TapAt(*at);
+}
+
+}  // namespace play
