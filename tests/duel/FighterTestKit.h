@@ -27,25 +27,12 @@ using play::kFrame;
 class FighterFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::World::Get().Clear();
-    eng::Tween::KillAll();
-    eng::NamedTween::StopAll();
-    eng::Time::Reset(0);
-    eng::Time::setTimeScale(1);
-    eng::Input::Reset();
-    eng::Random::Seed(20260101);
+    play::FreshEngine();
     eng::Physics::Install();
-    eng::Debug::SetQuiet(true);
-    eng::Trace::StartCapture();
     VertexBatch::writeThrough = false;
   }
   void TearDown() override {
-    eng::Tween::KillAll();
-    eng::NamedTween::StopAll();
-    eng::World::Get().Clear();
-    eng::Time::setTimeScale(1);
-    eng::Trace::StopCapture();
-    eng::Debug::SetQuiet(false);
+    play::CleanUp();
     VertexBatch::writeThrough = false;
   }
 

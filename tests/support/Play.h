@@ -4,11 +4,16 @@
 
 #include "engine/core/Controls.h"
 #include "engine/core/Input.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "engine/tween/NamedTween.h"
+#include "engine/tween/Tween.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,6 +22,30 @@
 namespace play {
 
 inline constexpr double kFrame = 1.0 / 60;
+
+// A clean start: an empty world, no tweens, a fresh clock at time scale 1, no pending input, a
+// seeded random source, a quiet console and a captured trace.
+inline void FreshEngine(uint64_t seed = 20260101) {
+  eng::World::Get().Clear();
+  eng::Tween::KillAll();
+  eng::NamedTween::StopAll();
+  eng::Time::Reset(0);
+  eng::Time::setTimeScale(1);
+  eng::Input::Reset();
+  eng::Random::Seed(seed);
+  eng::Debug::SetQuiet(true);
+  eng::Trace::StartCapture();
+}
+
+// Leaves nothing behind for the next test.
+inline void CleanUp() {
+  eng::Tween::KillAll();
+  eng::NamedTween::StopAll();
+  eng::World::Get().Clear();
+  eng::Time::setTimeScale(1);
+  eng::Trace::StopCapture();
+  eng::Debug::SetQuiet(false);
+}
 
 inline void Frames(int n) {
   for (int i = 0; i < n; ++i) eng::World::Get().Frame(kFrame);

@@ -24,25 +24,8 @@ using play::kFrame;
 
 class ToolkitFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    eng::World::Get().Clear();
-    eng::Tween::KillAll();
-    eng::NamedTween::StopAll();
-    eng::Time::Reset(0);
-    eng::Time::setTimeScale(1);
-    eng::Input::Reset();
-    eng::Random::Seed(20260101);
-    eng::Debug::SetQuiet(true);
-    eng::Trace::StartCapture();
-  }
-  void TearDown() override {
-    eng::Tween::KillAll();
-    eng::NamedTween::StopAll();
-    eng::World::Get().Clear();
-    eng::Time::setTimeScale(1);
-    eng::Trace::StopCapture();
-    eng::Debug::SetQuiet(false);
-  }
+  void SetUp() override { play::FreshEngine(); }
+  void TearDown() override { play::CleanUp(); }
 
   static void Frames(int n) { play::Frames(n); }
   static double SecondsUntil(const std::function<bool()>& done, double maxSeconds) {

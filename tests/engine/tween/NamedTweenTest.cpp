@@ -9,12 +9,17 @@
 #include "engine/render/Graphics.h"
 #include "engine/tween/Tween.h"
 
+#include "tests/engine/tween/TweenTestSupport.h"
+#include "tests/support/Play.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
 using namespace eng;
+using tween_test::AngleGap;
+using tween_test::Tint;
 
 namespace {
 
@@ -28,19 +33,6 @@ class Probe : public Component {
     return &t;
   }
 };
-
-// A stand-in for sprites, images and texts.
-class Tint : public Component, public Colored {
- public:
-  Color c = Color::white();
-  Color color() const override { return c; }
-  void setColor(Color v) override { c = v; }
-};
-
-float AngleGap(float a, float b) {
-  float d = std::fmod(std::fabs(a - b), 360.0f);
-  return d > 180.0f ? 360.0f - d : d;
-}
 
 class NamedTweenTest : public ::testing::Test {
  protected:
@@ -60,9 +52,7 @@ class NamedTweenTest : public ::testing::Test {
     World::Get().Clear();
     Time::Reset(0);
   }
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) World::Get().Frame(1.0 / 60);
-  }
+  static void Frames(int n) { play::Frames(n); }
 
   GameObject* obj = nullptr;
   Transform* t = nullptr;

@@ -9,28 +9,19 @@
 #include "engine/render/Graphics.h"
 #include "engine/tween/NamedTween.h"
 
+#include "tests/engine/tween/TweenTestSupport.h"
+#include "tests/support/Play.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
 using namespace eng;
+using tween_test::AngleGap;
+using tween_test::Tint;
 
 namespace {
-
-// A stand-in for sprites, images and texts.
-class Tint : public Component, public Colored {
- public:
-  Color c = Color::white();
-  Color color() const override { return c; }
-  void setColor(Color v) override { c = v; }
-};
-
-// Difference of two angles in degrees, folded into [0, 180].
-float AngleGap(float a, float b) {
-  float d = std::fmod(std::fabs(a - b), 360.0f);
-  return d > 180.0f ? 360.0f - d : d;
-}
 
 class TweenTest : public ::testing::Test {
  protected:
@@ -51,9 +42,7 @@ class TweenTest : public ::testing::Test {
     World::Get().Clear();
     Time::Reset(0);
   }
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) World::Get().Frame(1.0 / 60);
-  }
+  static void Frames(int n) { play::Frames(n); }
 
   GameObject* obj = nullptr;
   Transform* t = nullptr;
