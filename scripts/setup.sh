@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev librsvg2-common
-  fonts-comic-neue nlohmann-json3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
+  fonts-comic-neue xdg-utils nlohmann-json3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang-format
 )
 missing=()
