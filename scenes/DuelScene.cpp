@@ -299,17 +299,6 @@ eng::Text* BuildResultPopup(GameObject* canvas, UIController* hub) {
   return status;
 }
 
-void BuildExitPopup(GameObject* canvas, UIController* hub) {
-  GameObject* h = hub->gameObject();
-  kit::Popup p =
-      kit::AddPopup(canvas, "Exit_PopUp", "Leave the game?", {760, 460}, h, "Close_Exiit");
-  kit::AddButton(p.panel, "Yes", "ui/button_yes.svg", {0.5f, 0.5f}, {-110, -40}, {160, 160}, h,
-                 "Quit");
-  kit::AddButton(p.panel, "No", "ui/button_no.svg", {0.5f, 0.5f}, {110, -40}, {160, 160}, h,
-                 "Close_Exiit");
-  hub->Exit_PopUp = p.anim;
-}
-
 // The duel's numbered sounds. 7 a pick, 9 the match end, 12 the slap, 13 the winner's cheer;
 // the rest keep the shell's standard numbers.
 std::shared_ptr<const SoundContainer> DuelSounds() {
@@ -379,7 +368,7 @@ void BuildSlapDuel() {
   GameObject* popups = eng::UI::CreateCanvas("PopupCanvas", 10)->gameObject();
   eng::AnimatedPanel* modePanel = BuildModePopup(popups, duelObj);
   eng::Text* status = BuildResultPopup(popups, hub);
-  BuildExitPopup(popups, hub);
+  kit::AddExitPopup(popups, hub);
 
   duel->player1Handler = p1;
   duel->player2Handler = p2;

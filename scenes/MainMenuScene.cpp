@@ -13,29 +13,6 @@ namespace scenes {
 
 namespace {
 
-void BuildSettingsPopup(eng::GameObject* canvas, UIController* hub) {
-  eng::GameObject* h = hub->gameObject();
-  kit::Popup p = kit::AddPopup(canvas, "Setting_PopUp", "Settings", {760, 460}, h, "Close_Setting");
-  hub->BtnSound = kit::AddButton(p.panel, "BtnSound", "ui/sound_on.svg", {0.5f, 0.5f}, {-200, -30},
-                                 {140, 140}, h, "Sound_ClickBtn");
-  hub->BtnMusic = kit::AddButton(p.panel, "BtnMusic", "ui/music_on.svg", {0.5f, 0.5f}, {0, -30},
-                                 {140, 140}, h, "Music_ClickBtn");
-  hub->BtnVibration = kit::AddButton(p.panel, "BtnVibration", "ui/vibration_on.svg", {0.5f, 0.5f},
-                                     {200, -30}, {140, 140}, h, "Vibration_ClickBtn");
-  hub->Setting_PopUp = p.anim;
-}
-
-void BuildExitPopup(eng::GameObject* canvas, UIController* hub) {
-  eng::GameObject* h = hub->gameObject();
-  kit::Popup p =
-      kit::AddPopup(canvas, "Exit_PopUp", "Leave the game?", {760, 460}, h, "Close_Exiit");
-  kit::AddButton(p.panel, "Yes", "ui/button_yes.svg", {0.5f, 0.5f}, {-110, -40}, {160, 160}, h,
-                 "Quit");
-  kit::AddButton(p.panel, "No", "ui/button_no.svg", {0.5f, 0.5f}, {110, -40}, {160, 160}, h,
-                 "Close_Exiit");
-  hub->Exit_PopUp = p.anim;
-}
-
 void BuildRateUsPopup(eng::GameObject* canvas, UIController* hub) {
   kit::Popup p = kit::AddPopup(canvas, "RateUs_PopUp", "Do you like it?", {860, 500}, nullptr, "");
   auto* rate = p.root->AddComponent<RateUsControl>();
@@ -83,8 +60,8 @@ void BuildMainMenu() {
   // Popups draw above the menu.
   eng::GameObject* popups = kit::MakeCanvas("PopupCanvas", 10);
   popups->transform()->Find("Background")->gameObject()->SetActive(false);
-  BuildSettingsPopup(popups, hub);
-  BuildExitPopup(popups, hub);
+  kit::AddSettingsPopup(popups, hub);
+  kit::AddExitPopup(popups, hub);
   BuildRateUsPopup(popups, hub);
 }
 

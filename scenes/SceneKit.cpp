@@ -143,4 +143,79 @@ eng::Button* AddHomeButton(GameObject* canvas, UIController* hub) {
                    hub ? hub->gameObject() : nullptr, "Home_Btn");
 }
 
+eng::Button* AddSettingsButton(GameObject* canvas, UIController* hub) {
+  return AddButton(canvas, "Settings", "ui/button_settings.svg", {1, 1}, {-kEdge, -kEdge},
+                   kNavSize, hub ? hub->gameObject() : nullptr, "Open_Setting");
+}
+
+void AddSettingsPopup(GameObject* canvas, UIController* hub) {
+  GameObject* h = hub->gameObject();
+  Popup p = AddPopup(canvas, "Setting_PopUp", "Settings", {760, 460}, h, "Close_Setting");
+  hub->BtnSound = AddButton(p.panel, "BtnSound", "ui/sound_on.svg", {0.5f, 0.5f}, {-200, -30},
+                            {140, 140}, h, "Sound_ClickBtn");
+  hub->BtnMusic = AddButton(p.panel, "BtnMusic", "ui/music_on.svg", {0.5f, 0.5f}, {0, -30},
+                            {140, 140}, h, "Music_ClickBtn");
+  hub->BtnVibration = AddButton(p.panel, "BtnVibration", "ui/vibration_on.svg", {0.5f, 0.5f},
+                                {200, -30}, {140, 140}, h, "Vibration_ClickBtn");
+  hub->Setting_PopUp = p.anim;
+}
+
+void AddExitPopup(GameObject* canvas, UIController* hub) {
+  GameObject* h = hub->gameObject();
+  Popup p = AddPopup(canvas, "Exit_PopUp", "Leave the game?", {760, 460}, h, "Close_Exiit");
+  AddButton(p.panel, "Yes", "ui/button_yes.svg", {0.5f, 0.5f}, {-110, -40}, {160, 160}, h, "Quit");
+  AddButton(p.panel, "No", "ui/button_no.svg", {0.5f, 0.5f}, {110, -40}, {160, 160}, h,
+            "Close_Exiit");
+  hub->Exit_PopUp = p.anim;
+}
+
+LevelPopups AddLevelPopups(GameObject* canvas, UIController* hub, const std::string& completeText,
+                           const std::string& failedText) {
+  GameObject* h = hub->gameObject();
+  LevelPopups out;
+
+  Popup done = AddPopup(canvas, "LevelComplete_PopUp", "", {820, 520}, nullptr, "");
+  for (int i = 0; i < 3; ++i)
+    AddImage(done.panel, "Star" + std::to_string(i), "ui/star_full.svg", {0.5f, 1},
+             {(i - 1) * 130.f, -40 - (i == 1 ? 0.f : 24.f)}, {120, 120});
+  out.completeStatus =
+      AddLabel(done.panel, "txLevelStatus", completeText, 72, {0.5f, 0.5f}, {0, 10}, {760, 110});
+  out.completeStatus->setColor(kYellow);
+  out.completeStatus->outlineWidth = kOutline;
+  AddButton(done.panel, "Home", "ui/button_home.svg", {0.5f, 0}, {-200, 40}, {150, 150}, h,
+            "Home_Btn");
+  AddButton(done.panel, "Replay", "ui/button_replay.svg", {0.5f, 0}, {0, 40}, {150, 150}, h,
+            "Replay_Btn", 0);
+  AddButton(done.panel, "Next", "ui/button_next.svg", {0.5f, 0}, {200, 40}, {150, 150}, h,
+            "Next_Btn");
+  hub->LeveComplete_PopUp = done.anim;
+
+  Popup failed = AddPopup(canvas, "LevelFailed_PopUp", "", {820, 520}, nullptr, "");
+  out.failedStatus =
+      AddLabel(failed.panel, "txLevelStatus", failedText, 72, {0.5f, 0.5f}, {0, 60}, {760, 110});
+  out.failedStatus->setColor(kYellow);
+  out.failedStatus->outlineWidth = kOutline;
+  AddButton(failed.panel, "Home", "ui/button_home.svg", {0.5f, 0}, {-110, 40}, {150, 150}, h,
+            "Home_Btn");
+  AddButton(failed.panel, "Replay", "ui/button_replay.svg", {0.5f, 0}, {110, 40}, {150, 150}, h,
+            "Replay_Btn", 0);
+  hub->LevelFailed_PopUp = failed.anim;
+  return out;
+}
+
+GameScreen AddGameScreen(bool standardSounds) {
+  GameScreen s;
+  s.hub = AddHub(/*useButtons=*/true);
+  if (standardSounds) AddSoundManager();
+  AddBackgroundMusic();
+  s.canvas = eng::UI::CreateCanvas("GameCanvas", 0)->gameObject();
+  AddHomeButton(s.canvas, s.hub);
+  AddSettingsButton(s.canvas, s.hub);
+  s.popups = eng::UI::CreateCanvas("PopupCanvas", 10)->gameObject();
+  AddSettingsPopup(s.popups, s.hub);
+  AddExitPopup(s.popups, s.hub);
+  s.levels = AddLevelPopups(s.popups, s.hub);
+  return s;
+}
+
 }  // namespace scenes::kit

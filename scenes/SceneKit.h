@@ -69,5 +69,34 @@ void AddBackgroundMusic();
 
 // A home button in the top-left corner, bound to the hub's Home_Btn.
 eng::Button* AddHomeButton(eng::GameObject* canvas, UIController* hub);
+// A settings button in the top-right corner, bound to the hub's Open_Setting.
+eng::Button* AddSettingsButton(eng::GameObject* canvas, UIController* hub);
+
+// The hub's settings popup "Setting_PopUp" in button mode: sound, music and vibration toggles.
+void AddSettingsPopup(eng::GameObject* canvas, UIController* hub);
+// The hub's exit popup "Exit_PopUp" that the back key opens: yes quits, no and close go back.
+void AddExitPopup(eng::GameObject* canvas, UIController* hub);
+
+// The hub's two result popups of a game screen. "LevelComplete_PopUp" shows three gold stars,
+// a status line and home / replay / next; "LevelFailed_PopUp" a status line and home / replay.
+// The status texts are returned so a game can write its result line into them.
+struct LevelPopups {
+  eng::Text* completeStatus = nullptr;
+  eng::Text* failedStatus = nullptr;
+};
+LevelPopups AddLevelPopups(eng::GameObject* canvas, UIController* hub,
+                           const std::string& completeText = "Well done!",
+                           const std::string& failedText = "Try again!");
+
+// Everything a game screen shares: the hub (slider-less button mode), numbered sounds unless
+// the game brings its own, music, a canvas for the game's UI with home and settings buttons,
+// and a popup canvas above it with the settings, exit and result popups.
+struct GameScreen {
+  UIController* hub = nullptr;
+  eng::GameObject* canvas = nullptr;  // the game's own UI (sorting order 0, no background)
+  eng::GameObject* popups = nullptr;  // popups above it (sorting order 10)
+  LevelPopups levels;
+};
+GameScreen AddGameScreen(bool standardSounds = true);
 
 }  // namespace scenes::kit
