@@ -757,12 +757,11 @@ void Graphics::RenderFrame() {
       SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
     }
 
-    // Perspective cameras draw the 3D scene; orthographic ones are for the flat screens.
+    // Every camera draws the 3D meshes on the layers it sees: perspective for the 3D scenes,
+    // orthographic for boards seen straight on (the card match).
     std::vector<const Item*> opaque, blended;
-    if (!cam->orthographic)
-      for (const Item& it : solid)
-        if (cam->SeesLayer(it.layer))
-          (it.drawable->transparent() ? blended : opaque).push_back(&it);
+    for (const Item& it : solid)
+      if (cam->SeesLayer(it.layer)) (it.drawable->transparent() ? blended : opaque).push_back(&it);
     if (!opaque.empty() || !blended.empty()) {
       FrameBuffer& fb = frameBuffer();
       fb.SetViewport(pr.x, pr.y, pr.w, pr.h);

@@ -1,4 +1,5 @@
-// Own copies of shared materials and meshes, skinning, and a lit mesh in a frame.
+// Own copies of shared materials and meshes, skinning, and a lit mesh in a frame, through a
+// perspective and an orthographic camera.
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -122,6 +123,34 @@ TEST_F(MeshRendererTest, LitBoxIsDrawnBrightAndItsFacesDiffer) {
   // Flat shading with one key light: each face has its own shade.
   EXPECT_FALSE(Near(faces[0], faces[1], 0.02f));
   EXPECT_FALSE(Near(faces[1], faces[2], 0.02f));
+}
+
+// A board seen straight on: the orthographic camera draws the meshes of the layers it sees, in
+// depth order, and leaves the others out.
+TEST_F(MeshRendererTest, OrthographicCameraDrawsTheMeshesOfItsLayers) {
+  Camera* cam = OrthoCamera();
+  cam->cullingMask = ~(1 << 9);
+  auto slab = [](const char* name, Vector3 at, Color c, int layer) {
+    auto* o = GameObject::Create(name);
+    o->layer = layer;
+    o->transform()->setPosition(at);
+    o->AddComponent<MeshFilter>()->sharedMesh = std::make_shared<Mesh>(Mesh::Box({2, 2, 0.2f}));
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->setSharedMaterial(Material::Create(c));
+    r->sharedMaterial()->unlit = true;
+  };
+  const Color yellow = Color::Hex(0xFFD54F), grape = Color::Hex(0x9575CD);
+  slab("behind", {0, 0, 1}, grape, 0);
+  slab("front", {1, 0, 0}, yellow, 0);    // nearer the camera, so it covers the overlap
+  slab("hidden", {-3, 2, -1}, grape, 9);  // on a layer the camera leaves out
+  Graphics::RenderFrame();
+  auto at = [cam](Vector3 world) {
+    Vector3 s = cam->WorldToScreenPoint(world);
+    return PixelAt(static_cast<int>(s.x), static_cast<int>(s.y));
+  };
+  EXPECT_TRUE(Near(at({-0.5f, 0, 1}), grape));
+  EXPECT_TRUE(Near(at({0.5f, 0, 0}), yellow));
+  EXPECT_TRUE(Near(at({-3, 2, -1}), cam->backgroundColor));
 }
 
 }  // namespace
