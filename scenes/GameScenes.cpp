@@ -20,7 +20,7 @@ void RegisterGameScenes() {
   SceneManager::Register(4, "TicTacToe",
                          Placeholder("Tic-Tac-Toe", "selection/tile_tictactoe.svg"));
   SceneManager::Register(5, "SlapDuel", BuildSlapDuel);
-  SceneManager::Register(6, "CardMatch", Placeholder("Card Match", "selection/tile_cards.svg"));
+  SceneManager::Register(6, "CardMatch", BuildCardMatch);
   SceneManager::Register(7, "FindObjects",
                          Placeholder("Find It!", "selection/tile_findobjects.svg"));
   SceneManager::Register(8, "HandGameModes", BuildHandGameModeChoice);

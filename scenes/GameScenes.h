@@ -8,6 +8,7 @@ void RegisterGameScenes();
 
 // The builders of the games' scenes (the shell's are in ShellScenes.h).
 void BuildSlapDuel();
+void BuildCardMatch();
 void BuildHandGameModeChoice();
 void BuildHandGameVsComputer();
 void BuildHandGameTwoPlayers();
