@@ -241,6 +241,9 @@ void BuildShuffleSoundPool() {
                              s->clip = eng::Synth::Get("tick");
                              s->playOnAwake = true;
                              s->volume = 0.7f;
+                             // Kept inactive until the pool hands it out, so making the pool
+                             // plays nothing and each hand-out plays the sound.
+                             o->SetActive(false);
                              return o;
                            },
                            16});
