@@ -369,6 +369,11 @@ void BuildSlapDuel() {
   eng::AnimatedPanel* modePanel = BuildModePopup(popups, duelObj);
   eng::Text* status = BuildResultPopup(popups, hub);
   kit::AddExitPopup(popups, hub);
+  // How to play: pick a hand, win the round, tap to slap.
+  kit::AddTutorial(popups, "SlapDuel",
+                   {{"handgame/left-rock.svg"},
+                    {"handgame/outcome_win.svg", false},
+                    {"selection/tile_duel.svg"}});
 
   duel->player1Handler = p1;
   duel->player2Handler = p2;

@@ -199,6 +199,12 @@ void BuildHandGameTwoPlayers() {
   game->ResetBtn = kit::AddButton(canvas, "ResetBtn", "ui/button_replay.svg", {1, 1}, {-24, -24},
                                   {110, 110}, g, "ResetScene")
                        ->gameObject();
+
+  // How to play: each player picks a hand on their own side, then the count, then the stars.
+  GameObject* popups = eng::UI::CreateCanvas("PopupCanvas", 10)->gameObject();
+  kit::AddTutorial(
+      popups, "HandGameDuo",
+      {{"handgame/left-rock.svg"}, {"handgame/count_3.svg", false}, {"ui/star_full.svg", false}});
 }
 
 }  // namespace scenes

@@ -139,6 +139,13 @@ void BuildHandGameVsComputer() {
                  game->gameObject(), "SelectionBtns");
   kit::AddButton(canvas, "MenuBtn", "ui/button_home.svg", {0, 1}, {158, -24}, {110, 110},
                  game->gameObject(), "MenuBtns");
+
+  // How to play: pick a hand, wait for the count, see who won.
+  GameObject* popups = eng::UI::CreateCanvas("PopupCanvas", 10)->gameObject();
+  kit::AddTutorial(popups, "HandGameSolo",
+                   {{"handgame/left-papper.svg"},
+                    {"handgame/count_3.svg", false},
+                    {"handgame/winner_player1.svg", false}});
 }
 
 }  // namespace scenes

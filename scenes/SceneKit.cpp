@@ -1,9 +1,12 @@
 #include "scenes/SceneKit.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Synth.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/UI.h"
+#include "menus/TutorialSet.h"
 #include "shell/BackGroundMusic.h"
 #include "shell/GameManagers.h"
 #include "shell/SoundManager.h"
@@ -144,8 +147,8 @@ eng::Button* AddHomeButton(GameObject* canvas, UIController* hub) {
 }
 
 eng::Button* AddSettingsButton(GameObject* canvas, UIController* hub) {
-  return AddButton(canvas, "Settings", "ui/button_settings.svg", {1, 1}, {-kEdge, -kEdge},
-                   kNavSize, hub ? hub->gameObject() : nullptr, "Open_Setting");
+  return AddButton(canvas, "Settings", "ui/button_settings.svg", {1, 1}, {-kEdge, -kEdge}, kNavSize,
+                   hub ? hub->gameObject() : nullptr, "Open_Setting");
 }
 
 void AddSettingsPopup(GameObject* canvas, UIController* hub) {
@@ -216,6 +219,42 @@ GameScreen AddGameScreen(bool standardSounds) {
   AddExitPopup(s.popups, s.hub);
   s.levels = AddLevelPopups(s.popups, s.hub);
   return s;
+}
+
+TutorialSet* AddTutorial(GameObject* canvas, const std::string& sceneName,
+                         const std::vector<TutorialStep>& steps) {
+  constexpr float kCard = 240, kArrow = 90, kPad = 70;
+  const float n = static_cast<float>(steps.size());
+  const float rowWidth = n * kCard + std::max(0.f, n - 1) * kArrow;
+  auto* tutorial = GameObject::Create("TutorialSet")->AddComponent<TutorialSet>();
+  tutorial->playerprefString = "Tut" + sceneName;
+  Popup p = AddPopup(canvas, "Tutorial_PopUp", "", {std::max(rowWidth + 2 * kPad, 640.f), 560},
+                     tutorial->gameObject(), "UnActive");
+  tutorial->Popup = p.root;
+
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const float x = -rowWidth / 2 + kCard / 2 + static_cast<float>(i) * (kCard + kArrow);
+    eng::Image* card = AddImage(p.panel, "Step" + std::to_string(i + 1), "", {0.5f, 0.5f}, {x, 60},
+                                {kCard, kCard});
+    card->setColor(eng::Color::white());
+    card->cornerRadius = 36;
+    card->outlineWidth = kOutline;
+    card->shadowOffset = {0, -8};
+    card->raycastTarget = false;
+    AddImage(card->gameObject(), "Picture", steps[i].picture, {0.5f, 0.5f}, {0, 0},
+             {kCard - 40, kCard - 40})
+        ->raycastTarget = false;
+    if (steps[i].tap)
+      AddImage(card->gameObject(), "Tap", "ui/tap_hand.svg", {1, 0}, {-30, 10}, {96, 120})
+          ->raycastTarget = false;
+    if (i + 1 < steps.size())
+      AddImage(p.panel, "Arrow" + std::to_string(i + 1), "ui/arrow_step.svg", {0.5f, 0.5f},
+               {x + (kCard + kArrow) / 2, 60}, {kArrow, kArrow})
+          ->raycastTarget = false;
+  }
+  AddButton(p.panel, "Ok", "ui/button_yes.svg", {0.5f, 0}, {0, 36}, {150, 150},
+            tutorial->gameObject(), "UnActive");
+  return tutorial;
 }
 
 }  // namespace scenes::kit

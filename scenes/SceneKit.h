@@ -15,7 +15,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+class TutorialSet;
 class UIController;
 
 namespace scenes::kit {
@@ -98,5 +100,17 @@ struct GameScreen {
   LevelPopups levels;
 };
 GameScreen AddGameScreen(bool standardSounds = true);
+
+// One picture of a how-to-play popup; `tap` puts a pointing finger on it ("tap this").
+struct TutorialStep {
+  std::string picture;
+  bool tap = true;
+};
+// The screen's how-to-play popup "Tutorial_PopUp" on `canvas` (put it on the popup canvas, so
+// its veil keeps taps from the game): the pictures in a row on white cards, left to right with
+// arrows between them, and a big green check and a close button that close it for good. Its
+// TutorialSet (object "TutorialSet") keeps the key "Tut" + sceneName.
+TutorialSet* AddTutorial(eng::GameObject* canvas, const std::string& sceneName,
+                         const std::vector<TutorialStep>& steps);
 
 }  // namespace scenes::kit

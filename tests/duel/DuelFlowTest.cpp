@@ -1,6 +1,8 @@
 // Scenario tests of the slap duel (build index 5) with its real fighters: modes, picks, draws,
 // the taps that may and may not slap, the computer's slap, the match end, the result popup and
 // the console lines, all read from the trace and the scene's objects. Fixed seed throughout.
+#include "tests/support/Play.h"
+
 #include "analytics/ByteBrewAnalytics.h"
 #include "duel/CharacterHandler.h"
 #include "duel/GameplayDesign.h"
@@ -202,6 +204,7 @@ class DuelFlow : public ::testing::Test {
     eng::Debug::SetQuiet(true);
     eng::Random::Seed(20261223);
     scenes::RegisterGameScenes();
+    play::TutorialsSeen();
     eng::Trace::StartCapture();
   }
   void TearDown() override {

@@ -45,6 +45,7 @@ class ShellScenario : public ::testing::Test {
     UIController::counts = 0;
     eng::Debug::SetQuiet(true);
     scenes::RegisterGameScenes();
+    play::TutorialsSeen();
     eng::Trace::StartCapture();
   }
   void TearDown() override {

@@ -4,7 +4,9 @@
 
 #include "engine/core/Controls.h"
 #include "engine/core/Input.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
@@ -45,6 +47,18 @@ inline void CleanUp() {
   eng::Time::setTimeScale(1);
   eng::Trace::StopCapture();
   eng::Debug::SetQuiet(false);
+}
+
+// Stores every registered scene's how-to-play key ("Tut" + the scene's name) as closed before,
+// so a test of a game's own play starts without the popup. Call it after registering the scenes.
+inline void TutorialsSeen() {
+  const std::string prefix = "scenes/", suffix = ".scene";
+  for (int i = 0; i < eng::SceneManager::sceneCountInBuildSettings(); ++i) {
+    std::string path = eng::SceneManager::GetScenePathByBuildIndex(i);
+    if (path.size() <= prefix.size() + suffix.size()) continue;
+    eng::PlayerPrefs::SetInt(
+        "Tut" + path.substr(prefix.size(), path.size() - prefix.size() - suffix.size()), 0);
+  }
 }
 
 inline void Frames(int n) {

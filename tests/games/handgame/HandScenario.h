@@ -67,6 +67,7 @@ class HandScenario : public ::testing::Test {
     eng::Random::Seed(kSeed);
     eng::Debug::SetQuiet(true);
     scenes::RegisterGameScenes();
+    play::TutorialsSeen();
     eng::Trace::StartCapture();
   }
   void TearDown() override {

@@ -88,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(BothSides, TwoPlayersNumbering,
                                            Numbering{"PlayerSecond", 3, "rock", "left-rock"}));
 
 TEST_F(TwoPlayers, DrawsNeverCountAndTheReadyMarksStay) {
+  eng::Trace::ClearCaptured();  // the closed tutorial's sound as the screen opened
   for (int i = 0; i < 5; ++i) {
     Play(kDraw);
     ASSERT_TRUE(Shown("P1Rock") && Shown("P2Rock")) << "buttons back after draw " << i;
