@@ -6,6 +6,7 @@
 #include "engine/audio/Synth.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/UI.h"
+#include "menus/ParentalGate.h"
 #include "menus/TutorialSet.h"
 #include "shell/BackGroundMusic.h"
 #include "shell/GameManagers.h"
@@ -121,7 +122,53 @@ UIController* AddHub(bool useButtons, bool showBanner) {
   hub->VibrationOn = eng::Graphics::LoadTexture("ui/vibration_on.svg");
   hub->VibrationOff = eng::Graphics::LoadTexture("ui/vibration_off.svg");
   hub->PrivacyURL = "https://duoplay.example/privacy";
+  AddParentalGate();
   return hub;
+}
+
+void AddParentalGate() {
+  auto* gate = GameObject::Create("ParentalGate")->AddComponent<ParentalGate>();
+  GameObject* canvas = eng::UI::CreateCanvas("GateCanvas", 50)->gameObject();
+  Popup p = AddPopup(canvas, "ParentalGate_PopUp", "Grown-ups only", {1040, 580},
+                     gate->gameObject(), "Close");
+  gate->Panel = p.root;
+
+  AddLabel(p.panel, "Ask", "Tap the numbers:", 40, {0, 0.5f}, {60, 110}, {480, 70}, kCream)
+      ->setColor(kInk);
+  eng::Text* question =
+      AddLabel(p.panel, "Question", "", 52, {0, 0.5f}, {60, 20}, {500, 90}, kYellow);
+  question->outlineWidth = kOutline;
+  gate->Question = question;
+  for (int i = 0; i < 3; ++i) {
+    eng::Image* slot = AddImage(p.panel, "Slot" + std::to_string(i + 1), "", {0, 0.5f},
+                                {130 + i * 130.f, -120}, {90, 90});
+    slot->setColor(eng::Color::white());
+    slot->cornerRadius = 45;
+    slot->outlineWidth = kOutline;
+    slot->raycastTarget = false;
+    eng::Image* dot = AddImage(slot->gameObject(), "Dot", "", {0.5f, 0.5f}, {0, 0}, {54, 54});
+    dot->setColor(kGrass);
+    dot->cornerRadius = 27;
+    dot->raycastTarget = false;
+    dot->gameObject()->SetActive(false);
+    gate->Dots.emplace_back(dot->gameObject());
+  }
+
+  constexpr float kKey = 116, kKeyGap = 20;
+  for (int n = 1; n <= 9; ++n) {
+    const int row = (n - 1) / 3, col = (n - 1) % 3;
+    eng::Button* key =
+        AddButton(p.panel, "Key" + std::to_string(n), "", {1, 0.5f},
+                  {-60 - (2 - col) * (kKey + kKeyGap), 110 - row * (kKey + kKeyGap) - 40},
+                  {kKey, kKey}, gate->gameObject(), "Digit", n);
+    auto* face = static_cast<eng::Image*>(key->targetGraphic.get());
+    face->setColor(kSky);
+    face->cornerRadius = 30;
+    face->outlineWidth = kOutline;
+    face->shadowOffset = {0, -8};
+    AddLabel(key->gameObject(), "Number", std::to_string(n), 60, {0.5f, 0.5f}, {0, 0},
+             {kKey, kKey});
+  }
 }
 
 void AddSoundManager() {

@@ -64,6 +64,10 @@ Popup AddPopup(eng::GameObject* canvas, const std::string& name, const std::stri
 // The scene's GameManagers object and its UI hub object ("UIController"), click clips set.
 UIController* AddHub(bool useButtons, bool showBanner = true);
 
+// The screen's grown-ups' gate (ParentalGate, object "ParentalGate") on a canvas of its own above
+// every popup: "Grown-ups only", three digits in words and a keypad of nine. AddHub adds it.
+void AddParentalGate();
+
 // The per-scene numbered sounds: 0 click, 1 pop, 2 cheer, 3 whoosh.
 void AddSoundManager();
 // The cheerful background loop; later copies remove themselves.

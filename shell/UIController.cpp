@@ -10,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
+#include "menus/ParentalGate.h"
 #include "shell/BackGroundMusic.h"
 #include "shell/GameManagers.h"
 #include "shell/LoadingController.h"
@@ -198,7 +199,7 @@ void UIController::Delay() {
 void UIController::VisitUs() {
   PreVibration::VibrationType(1, false);
   PlayClick();
-  eng::Application::OpenURL(PrivacyURL);
+  ParentalGate::OpenURL(PrivacyURL);
 }
 
 void UIController::AcceptUs() {
@@ -221,7 +222,10 @@ void UIController::RateNow() {
   PlayClick();
   GameManagers::SetPause(false);
   eng::Time::setTimeScale(1);
-  if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->RateUs();
+  // The store page is a way out of the game: a grown-up opens it.
+  ParentalGate::Ask([] {
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->RateUs();
+  });
   Close_RateUs();
 }
 

@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UI.h"
+#include "menus/ParentalGate.h"
 #include "scenes/GameScenes.h"
 #include "shell/GameManagers.h"
 #include "shell/LoadingController.h"
@@ -81,6 +82,14 @@ class ShellScenario : public ::testing::Test {
     Frames(1);
     eng::Input::QueueKeyUp(eng::KeyCode::Escape);
     Frames(1);
+  }
+
+  // A grown-up answers the open parental gate: the three digits it asks for.
+  static void PassGate() {
+    ParentalGate* gate = ParentalGate::instance.get();
+    ASSERT_TRUE(gate && gate->isOpen()) << "no parental gate is asking";
+    const auto answer = gate->Answer();
+    for (int digit : answer) Tap("Digit", digit);
   }
 
   // Build indices of the completed scene loads since capture began, in order.

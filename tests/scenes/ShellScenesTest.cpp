@@ -193,6 +193,11 @@ TEST_P(Rating, FewStarsCloseAndManyOpenTheStore) {
   Frames(30);
   EXPECT_FALSE(Shown("RateUs_PopUp"));
   EXPECT_FALSE(GameManagers::Pause);
+  if (stars >= 3) {
+    // The store page is a way out: the grown-ups' gate asks first.
+    EXPECT_TRUE(Trace::OfKind("url").empty());
+    PassGate();
+  }
   const auto urls = Trace::OfKind("url");
   if (stars >= 3) {
     ASSERT_EQ(urls.size(), 1u);
