@@ -306,15 +306,16 @@ void BuildCardMatch() {
   tap->colors = {kit::kYellow, Color::white(), kit::kCoral};
   ctrl->particleTap = tap;
 
+  // Confetti thrown up and out from below the board's middle.
   eng::ParticleSystem* win = AddParticles("ParticleWin", {0, -9.5f, -2});
-  win->burstCount = 220;
-  win->rateOverTime = 60;
+  win->burstCount = 260;
+  win->rateOverTime = 90;
   win->duration = 1.6f;
-  win->spreadAngle = 40;
-  win->startSpeed = {14, 22};
+  win->spreadAngle = 50;
+  win->startSpeed = {14, 24};
   win->startLifetime = {2.0f, 3.0f};
   win->startSize = {0.3f, 0.55f};
-  win->shapeRadius = 6;
+  win->shapeRadius = 7;
   ctrl->particleWin = win;
 }
 
