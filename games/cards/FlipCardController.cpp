@@ -95,7 +95,9 @@ void FlipCardController::Start() {
 }
 
 void FlipCardController::Update() {
-  if (eng::Input::GetKeyDown(eng::KeyCode::S)) {
+  // Not while the cards move on their own (the deal, a turn, the fly-off): a card in flight
+  // would land on a place that the reshuffle gave to another card.
+  if (eng::Input::GetKeyDown(eng::KeyCode::S) && !stopController && !isWin) {
     SwapingCardPostion();
     TraceHomes("shuffle");
   }

@@ -61,6 +61,7 @@ class FlipCardController : public Singleton<FlipCardController> {
   bool _once = false;
 
   void Start() override;
+  // Key S reshuffles the places (not while cards move); a press turns the card under it.
   void Update() override;
 
   void GetCardMaterial();

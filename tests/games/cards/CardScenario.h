@@ -104,6 +104,12 @@ class CardScenario : public shelltest::ShellScenario {
     Seconds(0.35);
   }
 
+  static void PressS() {
+    eng::Input::QueueKeyDown(eng::KeyCode::S);
+    Frames(1);
+    eng::Input::QueueKeyUp(eng::KeyCode::S);
+    Frames(1);
+  }
   static bool Up(const std::string& card) { return CardNamed(card)->isCardFlip; }
   // The idle pulse and the collider are on.
   static bool Tappable(const std::string& card) {

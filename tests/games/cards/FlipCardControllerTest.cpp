@@ -250,10 +250,7 @@ TEST_F(CardMatch, KeySReshufflesThePlacesAndTheFacesStayWithTheirCards) {
   std::map<std::string, std::vector<float>> before;
   for (auto& r : Events("deal")) before[r["card"]] = r["home"].get<std::vector<float>>();
 
-  eng::Input::QueueKeyDown(eng::KeyCode::S);
-  Frames(1);
-  eng::Input::QueueKeyUp(eng::KeyCode::S);
-  Frames(1);
+  PressS();
   auto shuffle = Events("shuffle");
   ASSERT_EQ(shuffle.size(), 6u);
   std::set<std::vector<float>> places, oldPlaces;
@@ -270,6 +267,32 @@ TEST_F(CardMatch, KeySReshufflesThePlacesAndTheFacesStayWithTheirCards) {
   }
   EXPECT_EQ(places, oldPlaces) << "the same places, exchanged";
   EXPECT_TRUE(moved);
+}
+
+// The key is refused while cards move on their own: a reshuffle in the middle of the deal left
+// landed cards off the board or sent two cards to one place, and one after the win put
+// flown-off cards back on the board.
+TEST_F(CardMatch, KeySWaitsWhileTheDealAndTheFlyOffMoveTheCards) {
+  FlipCardController& c = Start(2);
+  Seconds(0.32);  // the fourth card in flight, four still to leave
+  PressS();
+  EXPECT_TRUE(Events("shuffle").empty());
+  WaitForDeal();
+  std::set<std::pair<float, float>> places, layout;
+  for (auto& r : Events("deal"))
+    layout.insert({r["home"][0].get<float>(), r["home"][1].get<float>()});
+  for (auto& card : c.cards)
+    places.insert({card->transform()->localPosition().x, card->transform()->localPosition().y});
+  EXPECT_EQ(places, layout) << "every card on a place of the layout, each on its own";
+
+  PlayWholeLevel();
+  ASSERT_TRUE(c.isWin);
+  Seconds(0.5);
+  PressS();
+  EXPECT_TRUE(Events("shuffle").empty());
+  Seconds(0.15 * c.totalNumberOfCards);
+  for (auto& card : c.cards)
+    EXPECT_FLOAT_EQ(card->transform()->localPosition().x, FlipCardController::kFlyOffX);
 }
 
 struct WinCase {
