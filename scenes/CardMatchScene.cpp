@@ -1,7 +1,7 @@
 // Build index 6, "CardMatch": the memory cards on a wooden tray under a sky, seen straight on by
 // an orthographic camera. Four prepared layouts (6, 8, 12 and 16 cards, only the stored level's
 // is shown), six animal faces, the tap sparkles and the win confetti, the pooled shuffle sounds,
-// the card sounds and the hub's buttons and popups.
+// the card sounds, the hub's buttons and popups and the how-to-play popup.
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/GameObject.h"
@@ -262,7 +262,7 @@ std::shared_ptr<const SoundContainer> CardSounds() {
 }  // namespace
 
 void BuildCardMatch() {
-  kit::AddGameScreen(/*standardSounds=*/false);
+  kit::GameScreen screen = kit::AddGameScreen(/*standardSounds=*/false);
   auto* sounds = GameObject::Create("SoundManager")->AddComponent<SoundManager>();
   sounds->HandleMenual = false;
   sounds->Soundhandle = CardSounds();
@@ -317,6 +317,11 @@ void BuildCardMatch() {
   win->startSize = {0.3f, 0.55f};
   win->shapeRadius = 7;
   ctrl->particleWin = win;
+
+  // How to play: tap a card, see its animal, find the other card with the same animal.
+  kit::AddTutorial(
+      screen.popups, "CardMatch",
+      {{"cards/back.svg"}, {"cards/face_Frog.svg", false}, {"cards/tutorial_pair.svg", false}});
 }
 
 }  // namespace scenes

@@ -29,6 +29,18 @@ class CardScreens : public CardScenario {
 
 TEST_F(CardScreens, DealTwoCardsUpAndTheWonBoard) {
   ASSERT_TRUE(eng::Graphics::Init());
+  // A first visit opens with the how-to-play popup over the deal.
+  eng::PlayerPrefs::DeleteKey("TutCardMatch");
+  Start(1);
+  Seconds(1);
+  EXPECT_TRUE(Shown("Tutorial_PopUp"));
+  EXPECT_TRUE(GameManagers::Pause);
+  Shot("cards-tutorial");
+
+  eng::World::Get().Clear();
+  eng::Trace::ClearCaptured();
+  eng::PlayerPrefs::SetInt("TutCardMatch", 0);
+  GameManagers::Pause = false;
   Start(4);
   Seconds(0.83);
   Shot("cards-deal");

@@ -47,6 +47,7 @@ TEST_F(CardMatch, FirstStartStoresLevelOneAndDealsItsSixCardsFromTheLeft) {
   EXPECT_FLOAT_EQ(last->transform()->localPosition().y, last->orginalPsotion.y);
 
   // A tap on a card that has already landed does nothing while the deal goes on.
+  const int lightAtStart = Haptics("light");
   Seconds(0.25);
   TapCard("L1Card1");
   EXPECT_TRUE(Events("flip").empty());
@@ -59,7 +60,7 @@ TEST_F(CardMatch, FirstStartStoresLevelOneAndDealsItsSixCardsFromTheLeft) {
   EXPECT_NEAR(LastT("dealt") - started, 0.1 * 5 + 0.15, kSlack);
   EXPECT_FALSE(c.stopController);
   EXPECT_EQ(Count("sound", "object", "ShufleSound"), 6);
-  EXPECT_EQ(Haptics("light"), 6);
+  EXPECT_EQ(Haptics("light") - lightAtStart, 6);
   for (auto& r : deal) {
     Card* card = CardNamed(r["card"]);
     const auto home = r["home"].get<std::vector<float>>();
