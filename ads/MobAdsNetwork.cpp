@@ -2,10 +2,13 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 
 eng::Ref<MobAdsNetwork> MobAdsNetwork::instance;
+[[maybe_unused]] static const bool kinstanceKept =
+    eng::RunState::Keep(MobAdsNetwork::instance, "MobAdsNetwork::instance");
 
 namespace {
 void TraceCall(const char* name) { eng::Trace::Emit("ad", {{"call", name}}); }

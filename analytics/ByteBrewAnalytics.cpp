@@ -1,6 +1,7 @@
 #include "analytics/ByteBrewAnalytics.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Trace.h"
 #include "sdk/analytics/Analytics.h"
 
@@ -34,6 +35,10 @@ void SendLevel(const std::string& eventName, const char* status,
 
 eng::Ref<ByteBrewAnalytics> ByteBrewAnalytics::instance;
 eng::Ref<ByteBrewEvents> ByteBrewEvents::instance;
+[[maybe_unused]] static const bool kinstanceKept =
+    eng::RunState::Keep(ByteBrewAnalytics::instance, "ByteBrewAnalytics::instance");
+[[maybe_unused]] static const bool kEventsInstanceKept =
+    eng::RunState::Keep(ByteBrewEvents::instance, "ByteBrewEvents::instance");
 
 void ByteBrewAnalytics::ReportMissing() {
   eng::Debug::LogWarning("ByteBrewAnalytics is not in this run; the analytics event is not sent");

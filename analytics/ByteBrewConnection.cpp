@@ -2,12 +2,15 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Trace.h"
 #include "sdk/analytics/Analytics.h"
 
 #include <algorithm>
 
 eng::Ref<ByteBrewConnection> ByteBrewConnection::instance;
+[[maybe_unused]] static const bool kinstanceKept =
+    eng::RunState::Keep(ByteBrewConnection::instance, "ByteBrewConnection::instance");
 
 int ByteBrewConnection::Event::Subscribe(std::function<void()> fn) {
   int id = next_++;

@@ -1,9 +1,12 @@
 #include "analytics/UserPropertySet.h"
 
+#include "engine/core/RunState.h"
 #include "engine/core/Trace.h"
 #include "toolkit/PreAction.h"
 
 bool UserPropertySet::AticeOnce = false;
+[[maybe_unused]] static const bool kAticeOnceKept =
+    eng::RunState::Keep(UserPropertySet::AticeOnce, "UserPropertySet::AticeOnce");
 std::function<void()> UserPropertySet::SetElementsOfRandomBunbers =
     &PreAction::SetElementsOfRandomBunbers;
 

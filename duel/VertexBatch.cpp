@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/RunState.h"
 #include "engine/core/World.h"
 
 namespace {
@@ -25,6 +26,8 @@ const bool kInstalledEarly = (VertexBatch::Install(), true);
 }  // namespace
 
 bool VertexBatch::writeThrough = false;
+[[maybe_unused]] static const bool kwriteThroughKept =
+    eng::RunState::Keep(VertexBatch::writeThrough, "VertexBatch::writeThrough");
 
 void VertexBatch::Install() {
   static bool installed = false;

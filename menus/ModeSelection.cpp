@@ -6,27 +6,18 @@
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
-#include "shell/LoadingController.h"
+#include "scenes/GameScenes.h"
 #include "shell/PreSounds.h"
 #include "shell/PreVibration.h"
-#include "toolkit/PreAction.h"
+#include "shell/SceneFlow.h"
 
 namespace {
 constexpr eng::NamedEase kLinear = eng::NamedEase::Linear;
-constexpr int kLoadingScene = 1;
-constexpr int kMainMenuScene = 2;
-constexpr int kSoloScene = 9;
-constexpr int kDuoScene = 10;
 constexpr eng::Vector2 kEmptyBarSize{0, 0.25f};
 
 void Click() {
   PreSounds::Play(0);
   PreVibration::VibrationType(1);
-}
-
-void Go(int target) {
-  LoadingController::SceneInde = target;
-  PreAction::LoadScene(kLoadingScene);
 }
 
 // Our sprites have no drawn size of their own: the object's scale makes the picture that big.
@@ -72,14 +63,14 @@ void ModeSelection::BtnsShow() {
 void ModeSelection::Mods(int num) {
   if (num != 1 && num != 2) return;
   Click();
-  Go(num == 1 ? kSoloScene : kDuoScene);
+  SceneFlow::LoadThroughLoading(num == 1 ? scenes::kHandGameSolo : scenes::kHandGameDuo);
 }
 
 // The loading screen goes to the target it last held, which is this screen when the player came
 // here through it: the main menu is set as the target first, so the button really leaves.
 void ModeSelection::MenuBtn() {
   Click();
-  Go(kMainMenuScene);
+  SceneFlow::LoadThroughLoading(scenes::kMainMenu);
 }
 
 const eng::OpTable* ModeSelection::Ops() const {

@@ -1,4 +1,4 @@
-// The hand game's mode screen (build index 8): its title, caption and two mode cards fade in,
+// The hand game's mode screen (kHandGameModes): its title, caption and two mode cards fade in,
 // and the cards send the player through the loading screen to the game against the computer
 // (9) or for two players (10). The menu button and the held back key go to the main menu (2).
 // The scene holds the sprites "Mode", "Selection", "SinglePlayer" and "MultiPlayer".

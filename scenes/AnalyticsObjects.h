@@ -1,4 +1,4 @@
-// The analytics objects of the start-up scene (build index 0) with their editor-set values.
+// The analytics objects of the start-up scene (kStartUp) with their editor-set values.
 // Call from inside the scene's builder (between World::BeginBuild and EndBuild). Each object is
 // a root object and keeps itself alive; on a second visit of the scene the new connection and
 // sender destroy themselves and the first ones stay.

@@ -1,4 +1,4 @@
-// Build index 5, "SlapDuel": two fighters across a table in a bright playroom, the three camera
+// kSlapDuel, "SlapDuel": two fighters across a table in a bright playroom, the three camera
 // rigs, the mode choice, each player's three pick buttons on their own half of the screen, the
 // two health bars, the tap-to-slap prompt, confetti, and the hub's result and exit popups.
 #include "duel/AnimationEvents.h"

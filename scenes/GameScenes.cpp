@@ -13,24 +13,24 @@ eng::SceneManager::Builder Placeholder(std::string title, std::string tile) {
 
 void RegisterGameScenes() {
   using eng::SceneManager;
-  SceneManager::Register(0, "StartUp", BuildStartUp);
-  SceneManager::Register(1, "Loading", BuildLoading);
-  SceneManager::Register(2, "MainMenu", BuildMainMenu);
-  SceneManager::Register(3, "Selection", BuildSelection);
-  SceneManager::Register(4, "TicTacToe",
+  SceneManager::Register(kStartUp, "StartUp", BuildStartUp);
+  SceneManager::Register(kLoading, "Loading", BuildLoading);
+  SceneManager::Register(kMainMenu, "MainMenu", BuildMainMenu);
+  SceneManager::Register(kSelection, "Selection", BuildSelection);
+  SceneManager::Register(kTicTacToe, "TicTacToe",
                          Placeholder("Tic-Tac-Toe", "selection/tile_tictactoe.svg"));
-  SceneManager::Register(5, "SlapDuel", BuildSlapDuel);
-  SceneManager::Register(6, "CardMatch", BuildCardMatch);
-  SceneManager::Register(7, "FindObjects",
+  SceneManager::Register(kSlapDuel, "SlapDuel", BuildSlapDuel);
+  SceneManager::Register(kCardMatch, "CardMatch", BuildCardMatch);
+  SceneManager::Register(kFindObjects, "FindObjects",
                          Placeholder("Find It!", "selection/tile_findobjects.svg"));
-  SceneManager::Register(8, "HandGameModes", BuildHandGameModeChoice);
-  SceneManager::Register(9, "HandGameSolo", BuildHandGameVsComputer);
-  SceneManager::Register(10, "HandGameDuo", BuildHandGameTwoPlayers);
-  SceneManager::Register(11, "PaperToss",
+  SceneManager::Register(kHandGameModes, "HandGameModes", BuildHandGameModeChoice);
+  SceneManager::Register(kHandGameSolo, "HandGameSolo", BuildHandGameVsComputer);
+  SceneManager::Register(kHandGameDuo, "HandGameDuo", BuildHandGameTwoPlayers);
+  SceneManager::Register(kPaperToss, "PaperToss",
                          Placeholder("Paper Toss", "selection/tile_papertoss.svg"));
-  SceneManager::Register(12, "ToyBox", Placeholder("Toy Box", "selection/tile_toybox.svg"));
-  // A showcase of the engine's drawables, for developers (not in the selection).
-  SceneManager::Register(13, "EngineDemo", BuildEngineDemo);
+  SceneManager::Register(kToyBox, "ToyBox", Placeholder("Toy Box", "selection/tile_toybox.svg"));
+  // Not in the selection.
+  SceneManager::Register(kEngineDemo, "EngineDemo", BuildEngineDemo);
 }
 
 }  // namespace scenes

@@ -1,4 +1,4 @@
-// Build index 10: hand rock-paper-scissors for two players on one device. Player 1 (blue) owns
+// kHandGameDuo: hand rock-paper-scissors for two players on one device. Player 1 (blue) owns
 // the left half, player 2 (red) the right half: each has a hand, three round stars at the top
 // and three choice buttons at the bottom, where a green check shows once they have chosen. The
 // outcome shows above the count; after three decided rounds the winner's badge and the final

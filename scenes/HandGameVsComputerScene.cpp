@@ -1,4 +1,4 @@
-// Build index 9: hand rock-paper-scissors against the computer. The player's blue hand on the
+// kHandGameSolo: hand rock-paper-scissors against the computer. The player's blue hand on the
 // left, the computer's purple hand mirrored on the right, the count between them, the outcome
 // and winner pictures above, the player's three choice buttons under their hand, and the way
 // back (mode choice, main menu) in the top-left corner. World unit = 100 logical pixels.

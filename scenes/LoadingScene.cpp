@@ -1,4 +1,4 @@
-// Build index 1: the loading screen. A sunny backdrop, the logo and a chunky green bar.
+// kLoading: the loading screen. A sunny backdrop, the logo and a chunky green bar.
 #include "engine/core/GameObject.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UI.h"

@@ -1,4 +1,4 @@
-// Build index 2, "MainMenu": logo, a big play button, settings and rate-us buttons, and the
+// kMainMenu, "MainMenu": logo, a big play button, settings and rate-us buttons, and the
 // hub's settings (button mode), exit and rate-us popups.
 #include "engine/core/GameObject.h"
 #include "engine/render/Graphics.h"

@@ -1,4 +1,4 @@
-// Build index 8: the hand game's mode screen. The game's picture and name fade in at the top,
+// kHandGameModes: the hand game's mode screen. The game's picture and name fade in at the top,
 // then the two mode cards (a child against the purple robot, two children) which lead to the
 // game against the computer (9) and the two-player game (10); the home button goes back to the
 // main menu. The title, caption and cards are world sprites. World unit = 100 logical pixels.

@@ -1,6 +1,7 @@
-// Build index 3: a first selection screen, one big tile per game; each tile asks the hub for
-// its game's scene through the loading screen.
+// The selection (kSelection): a first selection screen, one big tile per game; each tile asks the
+// hub for its game's scene through the loading screen.
 #include "engine/core/GameObject.h"
+#include "scenes/GameScenes.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ShellScenes.h"
 #include "shell/UIController.h"
@@ -16,13 +17,13 @@ struct Entry {
   int scene;
 };
 constexpr std::array<Entry, 7> kEntries{{
-    {"SlapDuel", "selection/tile_duel.svg", 5},
-    {"HandGame", "selection/tile_handgame.svg", 8},
-    {"TicTacToe", "selection/tile_tictactoe.svg", 4},
-    {"CardMatch", "selection/tile_cards.svg", 6},
-    {"FindObjects", "selection/tile_findobjects.svg", 7},
-    {"PaperToss", "selection/tile_papertoss.svg", 11},
-    {"ToyBox", "selection/tile_toybox.svg", 12},
+    {"SlapDuel", "selection/tile_duel.svg", kSlapDuel},
+    {"HandGame", "selection/tile_handgame.svg", kHandGameModes},
+    {"TicTacToe", "selection/tile_tictactoe.svg", kTicTacToe},
+    {"CardMatch", "selection/tile_cards.svg", kCardMatch},
+    {"FindObjects", "selection/tile_findobjects.svg", kFindObjects},
+    {"PaperToss", "selection/tile_papertoss.svg", kPaperToss},
+    {"ToyBox", "selection/tile_toybox.svg", kToyBox},
 }};
 constexpr float kTile = 220, kGap = 30;
 }  // namespace

@@ -1,4 +1,4 @@
-// Build index 0: the app opens here; the services are created, then the main menu follows.
+// kStartUp: the app opens here; the services are created, then the main menu follows.
 #include "ads/MobAdsNetwork.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"

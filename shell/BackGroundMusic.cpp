@@ -1,10 +1,13 @@
 #include "shell/BackGroundMusic.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 
 eng::Ref<BackGroundMusic> BackGroundMusic::instance;
+[[maybe_unused]] static const bool kinstanceKept =
+    eng::RunState::Keep(BackGroundMusic::instance, "BackGroundMusic::instance");
 
 void BackGroundMusic::Awake() {
   if (instance && instance.get() != this) {

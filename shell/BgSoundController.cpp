@@ -1,9 +1,12 @@
 #include "shell/BgSoundController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Transform.h"
 
 eng::Ref<BgSoundController> BgSoundController::instance;
+[[maybe_unused]] static const bool kinstanceKept =
+    eng::RunState::Keep(BgSoundController::instance, "BgSoundController::instance");
 
 void BgSoundController::Awake() {
   if (instance && instance.get() != this) {

@@ -1,12 +1,15 @@
 #include "shell/LoadingController.h"
 
 #include "ads/MobAdsNetwork.h"
+#include "engine/core/RunState.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "shell/GameManagers.h"
 
 int LoadingController::SceneInde = 0;
+[[maybe_unused]] static const bool kSceneIndeKept =
+    eng::RunState::Keep(LoadingController::SceneInde, "LoadingController::SceneInde");
 
 std::string LoadingController::GetSceneNameByIndex(int index) {
   if (index < 0 || index >= eng::SceneManager::sceneCountInBuildSettings()) {

@@ -1,11 +1,13 @@
-// The loading screen (build index 1): a bar fills for a few seconds of game time, then the
-// scene in SceneInde is loaded, once. Every loading-screen request sets SceneInde first.
+// The loading screen (kLoading): a bar fills for a few seconds of game time, then the
+// scene in SceneInde is loaded, once. SceneFlow (shell/SceneFlow.h)
+// is the one writer of SceneInde.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Slider.h"
+#include "scenes/GameScenes.h"
 
 #include <string>
 
@@ -14,7 +16,7 @@ class LoadingController : public eng::Component {
   // Build index the loading screen is to load; keeps its last value between requests.
   static int SceneInde;
   // Where a child lands when SceneInde is not a scene of the build: the main menu.
-  static constexpr int kFallbackScene = 2;
+  static constexpr int kFallbackScene = scenes::kMainMenu;
 
   eng::Ref<eng::Slider> LoadingBar;
   float BarSpeed = 0.2f;  // bar fill per second of game time: 5 s at 0.2

@@ -5,12 +5,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "shell/GameManagers.h"
-#include "shell/LoadingController.h"
+#include "shell/SceneFlow.h"
 #include "toolkit/PreAction.h"
-
-namespace {
-constexpr int kLoadingScene = 1;
-}  // namespace
 
 void PreAction::Open(eng::GameObject* popup) {
   GameManagers* gm = GameManagers::instacne.get();
@@ -49,17 +45,16 @@ eng::Routine PreAction::CoroutineRealTime(float time, Action BeforeWait, Action 
 eng::Routine PreAction::LoadSceneWithLoading(int SceneNo, float time) {
   co_await eng::WaitForSecondsRealtime{time};
   GameManagers::SetPause(false);
-  LoadingController::SceneInde = SceneNo;
-  eng::SceneManager::LoadScene(kLoadingScene);
+  SceneFlow::LoadThroughLoading(SceneNo);
 }
 
 eng::Routine PreAction::LoadScenenoLoading(int SceneNo, float time) {
   co_await eng::WaitForSecondsRealtime{time};
   GameManagers::SetPause(false);
-  eng::SceneManager::LoadScene(SceneNo);
+  SceneFlow::LoadDirect(SceneNo);
 }
 
-void PreAction::LoadScene(int i) { eng::SceneManager::LoadScene(i); }
+void PreAction::LoadScene(int i) { SceneFlow::LoadDirect(i); }
 
 void PreAction::Quit() { eng::Application::Quit(); }
 

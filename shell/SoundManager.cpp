@@ -1,8 +1,11 @@
 #include "shell/SoundManager.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/RunState.h"
 
 eng::Ref<SoundManager> SoundManager::instance;
+[[maybe_unused]] static const bool kinstanceKept =
+    eng::RunState::Keep(SoundManager::instance, "SoundManager::instance");
 
 void SoundManager::Awake() { instance = this; }
 

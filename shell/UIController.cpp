@@ -7,10 +7,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/RunState.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "menus/ParentalGate.h"
+#include "scenes/GameScenes.h"
 #include "shell/BackGroundMusic.h"
 #include "shell/GameManagers.h"
 #include "shell/LoadingController.h"
@@ -20,6 +22,10 @@
 
 eng::Ref<UIController> UIController::instace;
 int UIController::counts = 0;
+[[maybe_unused]] static const bool kinstaceKept =
+    eng::RunState::Keep(UIController::instace, "UIController::instace");
+[[maybe_unused]] static const bool kcountsKept =
+    eng::RunState::Keep(UIController::counts, "UIController::counts");
 
 namespace {
 constexpr float kMusicOnVolume = 0.3f;
@@ -255,14 +261,14 @@ void UIController::Home_Btn() {
   GameManagers::SetPause(false);
   eng::Time::setTimeScale(1);
   PlayClick();
-  Request(2, 0.1f, "Home_Btn");
+  Request(scenes::kMainMenu, 0.1f, "Home_Btn");
 }
 
 void UIController::Selection_Btn() {
   GameManagers::SetPause(false);
   eng::Time::setTimeScale(1);
   PlayClick();
-  Request(3, 0.1f, "Selection_Btn");
+  Request(scenes::kSelection, 0.1f, "Selection_Btn");
 }
 
 void UIController::Replay_Btn(int) {
@@ -289,7 +295,7 @@ void UIController::Play_Btn() {
   GameManagers::SetPause(false);
   eng::Time::setTimeScale(1);
   if (PlaySound) PlaySound->Play();
-  Request(3, 0.5f, "Play_Btn");
+  Request(scenes::kSelection, 0.5f, "Play_Btn");
   onetime = true;
 }
 
@@ -300,7 +306,7 @@ void UIController::Next_Btn() {
   eng::Time::setTimeScale(1);
   if (PlaySound) PlaySound->Play();
   // The games store their next level before the popup opens, so the same scene again is the
-  // next level; the start-up scene (index 0) would leave the player with no way out.
+  // next level; the start-up scene would leave the player with no way out.
   Request(GetCurrentSceneIndex, 0.5f, "Next_Btn");
   onetime = true;
 }

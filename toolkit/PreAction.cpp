@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
@@ -26,6 +27,10 @@
 
 std::vector<PreAction::RandomNumberHelperUnique> PreAction::HelperUnique;
 std::vector<PreAction::RandomNumberHelperNonRepeating> PreAction::HelperNonRepeating;
+[[maybe_unused]] static const bool kHelperUniqueKept =
+    eng::RunState::Keep(PreAction::HelperUnique, "PreAction::HelperUnique");
+[[maybe_unused]] static const bool kHelperNonRepeatingKept =
+    eng::RunState::Keep(PreAction::HelperNonRepeating, "PreAction::HelperNonRepeating");
 
 namespace {
 

@@ -40,7 +40,7 @@ class PreAction {
   // As CoroutineNoRealTime with a real-time wait.
   static eng::Routine CoroutineRealTime(float time, Action BeforeWait, Action AfterWait);
   // Waits `time` real seconds, clears the pause flag, records SceneNo as the loading screen's
-  // target and loads the loading screen (build index 1).
+  // target and loads the loading screen (the scene flow, shell/SceneFlow.h).
   static eng::Routine LoadSceneWithLoading(int SceneNo, float time);
   // Waits `time` real seconds, clears the pause flag and loads SceneNo directly.
   static eng::Routine LoadScenenoLoading(int SceneNo, float time);

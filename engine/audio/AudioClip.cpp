@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Trace.h"
 
 #include <SDL.h>
@@ -70,11 +71,21 @@ AudioClipPtr AudioClip::FromPcm16(std::string name, const int16_t* samples, size
   return std::make_shared<AudioClip>(std::move(name), std::move(f));
 }
 
+namespace {
+// Sound files already decoded, by normalised path.
+std::unordered_map<std::string, AudioClipPtr>& Loaded() {
+  static std::unordered_map<std::string, AudioClipPtr> cache;
+  return cache;
+}
+[[maybe_unused]] const bool kReset = RunState::Register(
+    "AudioClip", [] { Loaded().clear(); }, RunState::Phase::Engine);
+}  // namespace
+
 AudioClipPtr AudioClip::Load(const std::string& path) {
   namespace fs = std::filesystem;
   fs::path full =
       fs::path(path).is_absolute() ? fs::path(path) : fs::path(DUOPLAY_SOURCE_DIR "/assets") / path;
-  static std::unordered_map<std::string, AudioClipPtr> cache;
+  auto& cache = Loaded();
   std::string key = full.lexically_normal().string();
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   std::string error = "no such file";

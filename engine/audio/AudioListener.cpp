@@ -1,6 +1,7 @@
 #include "engine/audio/AudioListener.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/RunState.h"
 
 #include <algorithm>
 
@@ -16,6 +17,9 @@ Master& M() {
   static Master m;
   return m;
 }
+
+[[maybe_unused]] const bool kReset = RunState::Register(
+    "AudioListener", [] { AudioListener::Reset(); }, RunState::Phase::Engine);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "engine/core/Application.h"
 
+#include "engine/core/RunState.h"
 #include "engine/core/Trace.h"
 
 #include <spawn.h>
@@ -19,17 +20,21 @@ constexpr const char* kDefaultIdentifier = "com.duoplay.playground";
 
 struct AppState {
   bool quitRequested = false;
-  bool headless = false;
+  bool headless = true;  // the window run turns this off
+  std::string opener = "xdg-open";
   std::string dataPath;  // empty: derived from the environment and the identifier
   std::string identifier = kDefaultIdentifier;
   NetworkReachability reachability = NetworkReachability::ViaLocalAreaNetwork;
-  std::vector<pid_t> launched;  // xdg-open children not yet reaped
+  std::vector<pid_t> launched;  // opener children not yet reaped
 };
 
 AppState& S() {
   static AppState s;
   return s;
 }
+
+[[maybe_unused]] const bool kReset = RunState::Register(
+    "Application", [] { Application::Reset(); }, RunState::Phase::Engine);
 
 const char* ReachabilityName(NetworkReachability r) {
   switch (r) {
@@ -43,7 +48,7 @@ const char* ReachabilityName(NetworkReachability r) {
   return "none";
 }
 
-// xdg-open exits once it has handed the link over; collect finished ones so no zombies
+// The opener exits once it has handed the link over; collect finished ones so no zombies
 // pile up, and report the ones that could not open anything.
 void ReapLaunched() {
   auto& pids = S().launched;
@@ -55,7 +60,7 @@ void ReapLaunched() {
       continue;
     }
     if (r == pids[i] && WIFEXITED(status) && WEXITSTATUS(status) != 0)
-      Debug::LogWarning("xdg-open exited with status " + std::to_string(WEXITSTATUS(status)) +
+      Debug::LogWarning(S().opener + " exited with status " + std::to_string(WEXITSTATUS(status)) +
                         "; a link may not have opened");
     pids.erase(pids.begin() + static_cast<std::ptrdiff_t>(i));
   }
@@ -74,24 +79,26 @@ void Application::OpenURL(const std::string& url) {
   Trace::Emit("url", {{"url", url}});
   if (S().headless) return;
   ReapLaunched();
-  // xdg-open would read a leading '-' as one of its own options.
+  // The opener would read a leading '-' as one of its own options.
   if (url.empty() || url[0] == '-') {
     Debug::LogWarning("Not opening \"" + url + "\": not a link");
     return;
   }
   // The URL is one argv entry and no shell sees it, so nothing in it is interpreted.
-  std::string program = "xdg-open";
+  std::string program = S().opener;
   std::string arg = url;
   char* argv[] = {program.data(), arg.data(), nullptr};
   pid_t pid = 0;
   int err = ::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ);
   if (err != 0) {
-    Debug::LogWarning("Cannot open " + url + ": xdg-open failed to start (" + std::strerror(err) +
-                      ")");
+    Debug::LogWarning("Cannot open " + url + ": " + program + " failed to start (" +
+                      std::strerror(err) + ")");
     return;
   }
   S().launched.push_back(pid);
 }
+
+void Application::SetUrlOpener(const std::string& program) { S().opener = program; }
 
 std::string Application::dataPath() {
   if (!S().dataPath.empty()) return S().dataPath;

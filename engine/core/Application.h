@@ -14,9 +14,11 @@ class Application {
   static void Quit();
   static bool QuitRequested();
 
-  // Opens a link in the desktop browser (xdg-open, no shell involved); traced as kind
-  // "url". Headless it only traces. A launch failure logs a warning.
+  // Opens a link in the desktop browser through the opener program (xdg-open, no shell
+  // involved); traced as kind "url". Headless it only traces. A launch failure logs a warning.
   static void OpenURL(const std::string& url);
+  // The program a window run hands links to (default "xdg-open"); tests use a stand-in.
+  static void SetUrlOpener(const std::string& program);
 
   // Where saved data lives. Default: $XDG_DATA_HOME (or ~/.local/share) / identifier().
   static std::string dataPath();
@@ -25,6 +27,7 @@ class Application {
   static std::string identifier();
   static void SetIdentifier(const std::string& id);
 
+  // Headless unless a window run says otherwise, so tests never reach the desktop.
   static bool isHeadless();
   static void SetHeadless(bool headless);
 

@@ -1,5 +1,7 @@
 #include "engine/core/Input.h"
 
+#include "engine/core/RunState.h"
+
 #include <array>
 #include <deque>
 #include <string>
@@ -28,6 +30,10 @@ InputState& S() {
   static InputState s;
   return s;
 }
+
+// A fresh start forgets the multi-touch setting too, which Input::Reset keeps.
+[[maybe_unused]] const bool kReset = RunState::Register(
+    "Input", [] { S() = InputState{}; }, RunState::Phase::Engine);
 
 size_t Idx(KeyCode k) { return static_cast<size_t>(k); }
 

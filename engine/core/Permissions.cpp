@@ -1,5 +1,6 @@
 #include "engine/core/Permissions.h"
 
+#include "engine/core/RunState.h"
 #include "engine/core/Trace.h"
 
 #include <set>
@@ -11,6 +12,9 @@ std::set<std::string>& Denied() {
   static std::set<std::string> denied;
   return denied;
 }
+
+[[maybe_unused]] const bool kReset = RunState::Register(
+    "Permissions", [] { Denied().clear(); }, RunState::Phase::Engine);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "engine/core/Prefs.h"
 
+#include "engine/core/RunState.h"
 #include "engine/core/Trace.h"
 
 #include <fcntl.h>
@@ -36,6 +37,11 @@ PrefsState& S() {
   static PrefsState s;
   return s;
 }
+
+// Writes what is pending to the open data directory, then forgets it: in memory only, empty.
+void ResetPrefs();
+[[maybe_unused]] const bool kReset = RunState::Register(
+    "PlayerPrefs", [] { ResetPrefs(); }, RunState::Phase::Engine);
 
 fs::path FilePath() { return S().dir / "prefs.json"; }
 fs::path TmpPath() { return S().dir / "prefs.json.tmp"; }
@@ -296,5 +302,12 @@ void PlayerPrefs::FlushIfDirty() {
 }
 
 int PlayerPrefs::WriteCount() { return S().writes; }
+
+namespace {
+void ResetPrefs() {
+  PlayerPrefs::Close();
+  S() = PrefsState{};
+}
+}  // namespace
 
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/RunState.h"
+
 #include <algorithm>
 #include <random>
 
@@ -12,6 +14,9 @@ std::mt19937_64& Engine() {
   static std::mt19937_64 engine(0x5EEDD00Dull);
   return engine;
 }
+
+[[maybe_unused]] const bool kReset = RunState::Register(
+    "Random", [] { Engine().seed(0x5EEDD00Dull); }, RunState::Phase::Engine);
 
 }  // namespace
 

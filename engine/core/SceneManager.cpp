@@ -1,5 +1,6 @@
 #include "engine/core/SceneManager.h"
 
+#include "engine/core/RunState.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 
@@ -28,6 +29,10 @@ SceneState& S() {
   static SceneState s;
   return s;
 }
+
+// The build list goes too: the game (or a test) registers its scenes again after a reset.
+[[maybe_unused]] const bool kReset = RunState::Register(
+    "SceneManager", [] { S() = SceneState{}; }, RunState::Phase::Engine);
 
 }  // namespace
 

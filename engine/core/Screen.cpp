@@ -1,5 +1,6 @@
 #include "engine/core/Screen.h"
 
+#include "engine/core/RunState.h"
 #include "engine/core/Trace.h"
 
 namespace eng {
@@ -19,6 +20,9 @@ ScreenState& S() {
   static ScreenState s;
   return s;
 }
+
+[[maybe_unused]] const bool kReset = RunState::Register(
+    "Screen", [] { S() = ScreenState{}; }, RunState::Phase::Engine);
 
 const char* OrientationName(ScreenOrientation o) {
   switch (o) {

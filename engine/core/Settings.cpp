@@ -1,5 +1,7 @@
 #include "engine/core/Settings.h"
 
+#include "engine/core/RunState.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -9,6 +11,9 @@ nlohmann::json& R() {
   static nlohmann::json root = nlohmann::json::object();
   return root;
 }
+
+[[maybe_unused]] const bool kReset = RunState::Register(
+    "Settings", [] { R() = nlohmann::json::object(); }, RunState::Phase::Engine);
 }  // namespace
 
 bool Settings::Load(const std::string& path, std::string* error) {

@@ -1,5 +1,6 @@
 #include "engine/core/Time.h"
 
+#include "engine/core/RunState.h"
 #include "engine/core/Trace.h"
 
 #include <cmath>
@@ -22,6 +23,9 @@ Clock& C() {
   static Clock c;
   return c;
 }
+
+[[maybe_unused]] const bool kReset = RunState::Register(
+    "Time", [] { C() = Clock{}; }, RunState::Phase::Engine);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "engine/core/Trace.h"
 
+#include "engine/core/RunState.h"
 #include "engine/core/Time.h"
 
 #include <cstdio>
@@ -19,6 +20,15 @@ TraceState& S() {
   static TraceState s;
   return s;
 }
+
+// The capture goes; an open trace file and the quiet console are the run's set-up and stay.
+[[maybe_unused]] const bool kReset = RunState::Register(
+    "Trace",
+    [] {
+      S().capturing = false;
+      S().captured.clear();
+    },
+    RunState::Phase::Engine);
 
 void LogLine(const char* level, std::string_view text) {
   if (!S().quiet) {

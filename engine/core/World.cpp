@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include "engine/core/Input.h"
+#include "engine/core/RunState.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
@@ -34,6 +35,12 @@ World& World::Get() {
   static World w;
   return w;
 }
+
+namespace {
+// Objects go first: their OnDisable and OnDestroy may still reach the other subsystems.
+[[maybe_unused]] const bool kReset = RunState::Register(
+    "World", [] { World::Get().Clear(); }, RunState::Phase::Objects);
+}  // namespace
 
 void World::AddSystem(Phase phase, std::function<void()> fn) {
   systems_.emplace_back(phase, std::move(fn));

@@ -1,5 +1,7 @@
 #include "engine/physics/Layers.h"
 
+#include "engine/core/RunState.h"
+
 #include <array>
 
 namespace eng {
@@ -18,6 +20,9 @@ std::array<std::string, Layers::kCount>& Table() {
   static std::array<std::string, Layers::kCount> t = Builtin();
   return t;
 }
+
+[[maybe_unused]] const bool kReset = RunState::Register(
+    "Layers", [] { Table() = Builtin(); }, RunState::Phase::Engine);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -30,6 +31,17 @@ Settings& Config() {
   static Settings s;
   return s;
 }
+
+// Defined below, beside the contact memory.
+void ResetContacts();
+
+[[maybe_unused]] const bool kReset = RunState::Register(
+    "Physics",
+    [] {
+      Config() = Settings{};
+      ResetContacts();
+    },
+    RunState::Phase::Engine);
 
 // ---- queries -----------------------------------------------------------------------------
 
@@ -333,6 +345,8 @@ Contacts& Previous() {
   static Contacts c;
   return c;
 }
+
+void ResetContacts() { Previous() = Contacts{}; }
 
 // Calls hook on the enabled components of the collider's object and of its body's object.
 template <class F>

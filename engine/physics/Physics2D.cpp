@@ -1,6 +1,7 @@
 #include "engine/physics/Physics2D.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/RunState.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Geometry.h"
 
@@ -44,6 +45,14 @@ std::map<Key, Pair>& Previous() {
   static std::map<Key, Pair> pairs;
   return pairs;
 }
+
+[[maybe_unused]] const bool kReset = RunState::Register(
+    "Physics2D",
+    [] {
+      HitTriggers() = true;
+      Previous().clear();
+    },
+    RunState::Phase::Engine);
 
 template <class F>
 void Deliver(Collider2D* c, F&& hook) {

@@ -1,5 +1,6 @@
 #include "engine/render/Graphics.h"
 
+#include "engine/core/RunState.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -70,6 +71,22 @@ Light3D DefaultLight() {
   l.ambient = 0.62f;
   return l;
 }
+
+// The picture and text caches go (a missing picture logs its error again), and the asset
+// folder, key light and clip are the defaults. The window, the renderer, the fonts and the
+// overlays are the run's set-up and stay.
+[[maybe_unused]] const bool kReset = RunState::Register(
+    "Graphics",
+    [] {
+      State& s = S();
+      s.textures.clear();
+      s.texts.clear();
+      s.textOrder.clear();
+      s.assetRoot = DUOPLAY_SOURCE_DIR "/assets";
+      s.light = DefaultLight();
+      s.clip = SDL_Rect{0, 0, Graphics::kWidth, Graphics::kHeight};
+    },
+    RunState::Phase::Engine);
 
 Uint8 Byte(float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); }
 SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }

@@ -1,5 +1,6 @@
 #include "engine/tween/NamedTween.h"
 
+#include "engine/core/RunState.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Graphics.h"
@@ -55,6 +56,9 @@ Layer& L() {
   static Layer layer;
   return layer;
 }
+
+[[maybe_unused]] const bool kReset = RunState::Register(
+    "NamedTween", [] { NamedTween::StopAll(); }, RunState::Phase::Engine);
 
 Vector3 Read(const Named& n) {
   Transform* t = n.object->transform();

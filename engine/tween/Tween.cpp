@@ -1,6 +1,7 @@
 #include "engine/tween/Tween.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -167,6 +168,9 @@ Layer& L() {
   static Layer layer;
   return layer;
 }
+
+[[maybe_unused]] const bool kReset = RunState::Register(
+    "Tween", [] { Tween::KillAll(); }, RunState::Phase::Engine);
 
 TweenHandle Register(std::shared_ptr<TweenState> s, Object* target, float duration) {
   Tween::Install();

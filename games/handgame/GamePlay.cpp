@@ -9,15 +9,12 @@
 #include "games/handgame/HandCount.h"
 #include "games/handgame/HandRules.h"
 #include "games/handgame/HandStage.h"
-#include "shell/LoadingController.h"
-#include "toolkit/PreAction.h"
+#include "scenes/GameScenes.h"
+#include "shell/SceneFlow.h"
 
 namespace {
 const HandCount kCount{"HandPlayer", "PCPlayer", "PlayerHand2Anim", "PlayerHandAnimAgain"};
 constexpr eng::NamedEase kLinear = eng::NamedEase::Linear;
-constexpr int kLoadingScene = 1;
-constexpr int kModeChoiceScene = 8;
-constexpr int kMainMenuScene = 2;
 
 // The frame that shows a choice word; empty for anything else.
 std::string FrameOf(const std::string& choice) {
@@ -144,15 +141,14 @@ void GamePlay::BtnsShowAgain() {
   HandStage::SetActive(BtnDisable.get(), true);
 }
 
-void GamePlay::SelectionBtns() { Leave(kModeChoiceScene); }
-void GamePlay::MenuBtns() { Leave(kMainMenuScene); }
+void GamePlay::SelectionBtns() { Leave(scenes::kHandGameModes); }
+void GamePlay::MenuBtns() { Leave(scenes::kMainMenu); }
 
 void GamePlay::Leave(int target) {
   HandStage::Click();
   std::string scene = eng::SceneManager::activeSceneName();
   ByteBrewAnalytics::With([&](ByteBrewAnalytics& a) { a.LevelCompleted(scene); });
-  LoadingController::SceneInde = target;
-  PreAction::LoadScene(kLoadingScene);
+  SceneFlow::LoadThroughLoading(target);
 }
 
 const eng::OpTable* GamePlay::Ops() const {

@@ -1,4 +1,4 @@
-// The hand game against the computer (build index 9): endless rounds between the player's hand
+// The hand game against the computer (kHandGameSolo): endless rounds between the player's hand
 // (left) and the computer's (right). A tap on a choice button starts a round; every later step
 // is the completion of a by-name tween that calls the next step by its operation name:
 //   Rock -> PlayerHandAnim -> PlayerHand2Anim -> PlayerHandAnimAgain (x3 beats)

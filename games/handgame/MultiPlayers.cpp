@@ -10,25 +10,17 @@
 #include "games/handgame/HandRules.h"
 #include "games/handgame/HandSpriteButton.h"
 #include "games/handgame/HandStage.h"
+#include "scenes/GameScenes.h"
 #include "sdk/rating/RatingPrompt.h"
-#include "shell/LoadingController.h"
-#include "toolkit/PreAction.h"
+#include "shell/SceneFlow.h"
 
 namespace {
 const HandCount kCount{"Hand1Player", "Hand2Player", "Player1Hand2Anim", "PlayerHandAnimAgain"};
 constexpr eng::NamedEase kLinear = eng::NamedEase::Linear;
 constexpr eng::NamedEase kElastic = eng::NamedEase::OutElastic;
-constexpr int kLoadingScene = 1;
-constexpr int kMainMenuScene = 2;
-constexpr int kThisScene = 10;
 constexpr int kDecidedRounds = 3;
 
 std::string Star(int side, int n) { return (side == 1 ? "P1Star" : "P2Star") + std::to_string(n); }
-
-void LoadThroughLoading(int target) {
-  LoadingController::SceneInde = target;
-  PreAction::LoadScene(kLoadingScene);
-}
 }  // namespace
 
 void MultiPlayers::Start() {
@@ -80,19 +72,19 @@ void MultiPlayers::PlayerSecond(int Player2Num) {
 
 void MultiPlayers::ResetScene() {
   HandStage::Click();
-  LoadThroughLoading(kThisScene);
+  SceneFlow::LoadThroughLoading(scenes::kHandGameDuo);
 }
 
 void MultiPlayers::Home() {
   HandStage::Click();
   sdk::RatingPrompt::CountCustomEvent("HandGameHome");
-  LoadThroughLoading(kMainMenuScene);
+  SceneFlow::LoadThroughLoading(scenes::kMainMenu);
 }
 
 void MultiPlayers::Replay() {
   HandStage::Click();
   sdk::RatingPrompt::CountCustomEvent("HandGameReplay");
-  LoadThroughLoading(kThisScene);
+  SceneFlow::LoadThroughLoading(scenes::kHandGameDuo);
 }
 
 void MultiPlayers::PlayerHandAnim() { kCount.BeatUp(countAnim, SpriteList, ITween, gameObject()); }

@@ -1,4 +1,4 @@
-// The two-player hand game (build index 10): each player picks in secret on their own half;
+// The two-player hand game (kHandGameDuo): each player picks in secret on their own half;
 // when both have picked, the hands count three beats and open, and the outcome is shown. Draws
 // are replayed without counting. Every decided round fills one star on each side (gold for the
 // winner); after three decided rounds the match winner is announced and a final box offers home

@@ -1,6 +1,7 @@
 #include "sdk/analytics/Analytics.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
@@ -51,6 +52,9 @@ State& S() {
   static State s;
   return s;
 }
+
+[[maybe_unused]] const bool kReset =
+    eng::RunState::Register("sdk::Analytics", [] { Analytics::Reset(); });
 
 bool g_ticking = false;
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Trace.h"
 #include "engine/ui/Button.h"
@@ -30,6 +31,9 @@ State& S() {
   static State s;
   return s;
 }
+
+[[maybe_unused]] const bool kReset =
+    eng::RunState::Register("sdk::RatingPrompt", [] { RatingPrompt::Reset(); });
 
 eng::RectTransform* Rect(eng::GameObject* o) {
   return static_cast<eng::RectTransform*>(o->transform());

@@ -16,7 +16,10 @@ using sdk::Analytics;
 
 constexpr double kFrame = 1.0 / 60;
 
-TEST(ByteBrewConnectionToBool, OnlyTrimmedCaseFreeTrueIsTrue) {
+// A fresh run for every case (play::FreshRun).
+using ByteBrewConnectionToBool = play::FreshRun;
+
+TEST_F(ByteBrewConnectionToBool, OnlyTrimmedCaseFreeTrueIsTrue) {
   struct Case {
     std::optional<std::string> value;
     bool expected;

@@ -28,6 +28,8 @@
 #include "shell/GameManagers.h"
 #include "shell/UIController.h"
 
+#include "tests/support/Play.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -177,13 +179,10 @@ void WinRound(GameplayDesign& d, int winner) {
   ASSERT_TRUE(RunUntil([&] { return Active("player1Ui_Popup") || d.StopGameplay; }, 2));
 }
 
-class DuelFlow : public ::testing::Test {
+class DuelFlow : public play::FreshRun {
  protected:
   void SetUp() override {
-    eng::World::Get().Clear();
-    eng::SceneManager::ClearRegistry();
-    eng::Application::Reset();
-    eng::Application::SetHeadless(true);
+    play::FreshRun::SetUp();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "-" + info->name();
     std::ranges::replace(name, '/', '_');
@@ -192,30 +191,15 @@ class DuelFlow : public ::testing::Test {
     fs::create_directories(dir_);
     eng::Application::SetDataPath(dir_.string());
     eng::Settings::Set({{"analytics", {{"initSeconds", 0.1}, {"fetchSeconds", 100.0}}}});
-    sdk::Analytics::Reset();
-    eng::PlayerPrefs::DeleteAll();
-    eng::AudioListener::Reset();
-    eng::Input::Reset();
     eng::Time::Reset(1766491200.0);  // every test on the same clock
-    eng::Time::setTimeScale(1);
     eng::InstallEngineModules();
-    GameManagers::Pause = false;
-    UIController::counts = 0;
-    eng::Debug::SetQuiet(true);
     eng::Random::Seed(20261223);
     scenes::RegisterGameScenes();
     play::TutorialsSeen();
     eng::Trace::StartCapture();
   }
   void TearDown() override {
-    eng::Trace::StopCapture();
-    eng::World::Get().Clear();
-    eng::SceneManager::ClearRegistry();
-    sdk::Analytics::Reset();
-    eng::Settings::Set(nlohmann::json::object());
-    eng::Time::setTimeScale(1);
-    GameManagers::Pause = false;
-    eng::Debug::SetQuiet(false);
+    play::FreshRun::TearDown();
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }

@@ -24,7 +24,7 @@ namespace fighter_test {
 
 using play::kFrame;
 
-class FighterFixture : public ::testing::Test {
+class FighterFixture : public play::FreshRun {
  protected:
   void SetUp() override {
     play::FreshEngine();
@@ -32,7 +32,7 @@ class FighterFixture : public ::testing::Test {
     VertexBatch::writeThrough = false;
   }
   void TearDown() override {
-    play::CleanUp();
+    play::FreshRun::TearDown();
     VertexBatch::writeThrough = false;
   }
 

@@ -11,7 +11,7 @@ class ModeScreen : public HandScenario {
  protected:
   void SetUp() override {
     HandScenario::SetUp();
-    Load(8);
+    Load(scenes::kHandGameModes);
   }
 };
 
@@ -56,7 +56,8 @@ class ModeScreenMods : public ModeScreen, public ::testing::WithParamInterface<M
 
 TEST_P(ModeScreenMods, LeadsThroughTheLoadingScreenOrDoesNothing) {
   Frames(2);
-  LoadingController::SceneInde = 8;  // as on arrival through the loading screen
+  LoadingController::SceneInde =
+      scenes::kHandGameModes;  // as on arrival through the loading screen
   eng::Trace::ClearCaptured();
   auto* screen = eng::World::Get().FindObjectOfType<ModeSelection>();
   screen->Mods(GetParam().num);
@@ -75,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Values, ModeScreenMods,
 TEST_F(ModeScreen, TappingTheCardsReachesBothGames) {
   for (int mode : {1, 2}) {
     eng::World::Get().Clear();
-    Load(8);
+    Load(scenes::kHandGameModes);
     Seconds(2.5);
     eng::Trace::ClearCaptured();
     Tap("Mods", mode);
@@ -88,8 +89,9 @@ TEST_F(ModeScreen, TappingTheCardsReachesBothGames) {
 TEST_F(ModeScreen, MenuButtonAndBackKeyLeaveForTheMainMenu) {
   for (bool backKey : {false, true}) {
     eng::World::Get().Clear();
-    LoadingController::SceneInde = 8;  // the player came here through the loading screen
-    Load(8);
+    LoadingController::SceneInde =
+        scenes::kHandGameModes;  // the player came here through the loading screen
+    Load(scenes::kHandGameModes);
     Seconds(0.5);
     eng::Trace::ClearCaptured();
     if (backKey) {

@@ -1,5 +1,5 @@
-// A fixture for scenario tests of the shell's scenes: a fresh world with the game's build list,
-// empty preferences, a captured trace, and helpers to run frames and tap controls.
+// A fixture for scenario tests of the shell's scenes: a fresh run (play::FreshRun) with the UI
+// installed and the game's build list registered, and helpers to run frames and tap controls.
 #pragma once
 
 #include "tests/support/Play.h"
@@ -30,31 +30,14 @@
 
 namespace shelltest {
 
-class ShellScenario : public ::testing::Test {
+class ShellScenario : public play::FreshRun {
  protected:
   void SetUp() override {
-    eng::World::Get().Clear();
-    eng::SceneManager::ClearRegistry();
-    eng::PlayerPrefs::DeleteAll();
-    eng::Application::Reset();
-    eng::AudioListener::Reset();
-    eng::Input::Reset();
-    eng::Time::setTimeScale(1);
+    play::FreshRun::SetUp();
     eng::UI::Install();
-    GameManagers::Pause = false;
-    LoadingController::SceneInde = 0;
-    UIController::counts = 0;
-    eng::Debug::SetQuiet(true);
     scenes::RegisterGameScenes();
     play::TutorialsSeen();
     eng::Trace::StartCapture();
-  }
-  void TearDown() override {
-    eng::Trace::StopCapture();
-    eng::World::Get().Clear();
-    eng::SceneManager::ClearRegistry();
-    eng::Time::setTimeScale(1);
-    eng::Debug::SetQuiet(false);
   }
 
   // The kept-alive ad manager the start-up scene would have made.

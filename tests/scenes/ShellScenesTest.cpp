@@ -13,7 +13,7 @@ using eng::Trace;
 // ---- scene flow and the loading screen ----
 
 TEST_F(ShellScenario, StartUpHandsOverToMainMenuAfterSixRealSecondsEvenWithTimeStopped) {
-  Load(0);
+  Load(scenes::kStartUp);
   EXPECT_TRUE(MobAdsNetwork::instance);
   EXPECT_TRUE(eng::GameObject::Find("ByteBrewAnalytics"));
   eng::Time::setTimeScale(0);
@@ -26,7 +26,7 @@ TEST_F(ShellScenario, StartUpHandsOverToMainMenuAfterSixRealSecondsEvenWithTimeS
 
 TEST_F(ShellScenario, TwoQuickPlayPressesLoadTheSelectionOnce) {
   AddAdManager();
-  Load(2);
+  Load(scenes::kMainMenu);
   Frames(2);
   Tap("Play_Btn");
   Tap("Play_Btn");
@@ -43,7 +43,7 @@ TEST_F(ShellScenario, TwoQuickPlayPressesLoadTheSelectionOnce) {
 }
 
 TEST_F(ShellScenario, LoadingRequestFromStoppedTimeArrivesUnpaused) {
-  Load(4);
+  Load(scenes::kTicTacToe);
   Frames(2);
   // A popup that stops time, as PreAction.Open does.
   PreAction::Open(eng::GameObject::Find("Home"));
@@ -61,8 +61,8 @@ TEST_F(ShellScenario, LoadingRequestFromStoppedTimeArrivesUnpaused) {
 
 TEST_F(ShellScenario, LoadingScreenLoadsItsTargetOnceAboutFiveSecondsAfterItAppears) {
   AddAdManager();
-  LoadingController::SceneInde = 6;
-  Load(1);
+  LoadingController::SceneInde = scenes::kCardMatch;
+  Load(scenes::kLoading);
   const int64_t shownAt = eng::Time::frameCount();
   int64_t loadedAt = -1;
   for (int i = 0; i < 400 && loadedAt < 0; ++i) {
@@ -83,8 +83,8 @@ TEST_F(ShellScenario, LoadingScreenLoadsItsTargetOnceAboutFiveSecondsAfterItAppe
 }
 
 TEST_F(ShellScenario, FullBarOverSeveralUpdatesHandsOverOnce) {
-  LoadingController::SceneInde = 7;
-  Load(1);
+  LoadingController::SceneInde = scenes::kFindObjects;
+  Load(scenes::kLoading);
   auto* loading = eng::World::Get().FindObjectOfType<LoadingController>();
   ASSERT_NE(loading, nullptr);
   loading->LoadingBar->setValue(1);
@@ -105,7 +105,7 @@ class InvalidTarget : public ShellScenario, public ::testing::WithParamInterface
 
 TEST_P(InvalidTarget, LoadingScreenLogsAndGoesHome) {
   LoadingController::SceneInde = GetParam().index;
-  Load(1);
+  Load(scenes::kLoading);
   EXPECT_EQ(LogCount("Invalid scene index!"), 1);
   Seconds(5.2);
   EXPECT_EQ(eng::SceneManager::activeSceneIndex(), 2) << "a child must never stay on the bar";
@@ -115,7 +115,7 @@ TEST_P(InvalidTarget, LoadingScreenLogsAndGoesHome) {
 }
 
 TEST_P(InvalidTarget, LevelSelectionLogsAndRequestsNothing) {
-  Load(3);
+  Load(scenes::kSelection);
   Frames(2);
   UIController::instace->LevelSelection(GetParam().index);
   Seconds(0.5);
@@ -131,7 +131,7 @@ TEST_F(ShellScenario, SelectionTilesReachEveryGameThroughTheLoadingScreen) {
   for (int target : {4, 5, 6, 7, 8, 11, 12}) {
     eng::World::Get().Clear();
     Trace::ClearCaptured();
-    Load(3);
+    Load(scenes::kSelection);
     Frames(2);
     Tap("LevelSelection", target);
     Seconds(5.5);
@@ -140,7 +140,7 @@ TEST_F(ShellScenario, SelectionTilesReachEveryGameThroughTheLoadingScreen) {
 }
 
 TEST_F(ShellScenario, NextRequestsTheCurrentSceneAgain) {
-  Load(6);
+  Load(scenes::kCardMatch);
   Frames(2);
   UIController::instace->Next_Btn();
   UIController::instace->Next_Btn();
@@ -153,12 +153,12 @@ TEST_F(ShellScenario, NextRequestsTheCurrentSceneAgain) {
 TEST_F(ShellScenario, RateUsOpensAtTheSeventhHubSceneAndPauses) {
   for (int i = 0; i < 6; ++i) {
     eng::World::Get().Clear();
-    Load(2);
+    Load(scenes::kMainMenu);
     Frames(1);
     EXPECT_FALSE(Shown("RateUs_PopUp")) << "scene start " << i + 1;
   }
   eng::World::Get().Clear();
-  Load(2);
+  Load(scenes::kMainMenu);
   Frames(1);
   EXPECT_TRUE(Shown("RateUs_PopUp"));
   EXPECT_TRUE(GameManagers::Pause);
@@ -167,12 +167,12 @@ TEST_F(ShellScenario, RateUsOpensAtTheSeventhHubSceneAndPauses) {
 
 TEST_F(ShellScenario, SceneWithoutRateUsStillResetsTheCount) {
   UIController::counts = 6;
-  Load(3);  // the selection has no rate-us popup
+  Load(scenes::kSelection);  // the selection has no rate-us popup
   Frames(1);
   EXPECT_EQ(UIController::counts, 0);
   EXPECT_FALSE(GameManagers::Pause);
   eng::World::Get().Clear();
-  Load(2);
+  Load(scenes::kMainMenu);
   Frames(1);
   EXPECT_FALSE(Shown("RateUs_PopUp"));
 }
@@ -183,7 +183,7 @@ TEST_P(Rating, FewStarsCloseAndManyOpenTheStore) {
   const int stars = GetParam();
   AddAdManager();
   UIController::counts = 6;
-  Load(2);
+  Load(scenes::kMainMenu);
   Frames(30);
   ASSERT_TRUE(Shown("RateUs_PopUp"));
   EXPECT_FALSE(Shown("Submit"));
@@ -210,7 +210,7 @@ TEST_P(Rating, FewStarsCloseAndManyOpenTheStore) {
 INSTANTIATE_TEST_SUITE_P(OneToFive, Rating, ::testing::Values(1, 2, 3, 4, 5));
 
 TEST_F(ShellScenario, BackKeyOpensExitOnlyWhileNothingPaused) {
-  Load(2);
+  Load(scenes::kMainMenu);
   Frames(2);
   // The settings popup raises the pause: the back key does nothing.
   Tap("Open_Setting");
@@ -238,7 +238,7 @@ TEST_F(ShellScenario, BackKeyOpensExitOnlyWhileNothingPaused) {
 }
 
 TEST_F(ShellScenario, ExitYesQuits) {
-  Load(2);
+  Load(scenes::kMainMenu);
   Frames(2);
   PressBack();
   Frames(30);
@@ -247,7 +247,7 @@ TEST_F(ShellScenario, ExitYesQuits) {
 }
 
 TEST_F(ShellScenario, ToggleStoresOnOffAndSoundOnIsHeardAtMasterZero) {
-  Load(2);
+  Load(scenes::kMainMenu);
   Frames(2);
   EXPECT_EQ(eng::PlayerPrefs::GetString("SoundVoul"), "on") << "a missing key is stored as on";
   Tap("Open_Setting");
@@ -277,7 +277,7 @@ TEST_F(ShellScenario, ToggleStoresOnOffAndSoundOnIsHeardAtMasterZero) {
 }
 
 TEST_F(ShellScenario, VibrationOnGivesExactlyOneLightVibrationAndOffNone) {
-  Load(2);
+  Load(scenes::kMainMenu);
   Frames(2);
   Tap("Open_Setting");
   Frames(30);
@@ -296,7 +296,7 @@ TEST_F(ShellScenario, StoredOffSettingsShowOnTheButtonsAtSceneStart) {
   eng::PlayerPrefs::SetString("SoundVoul", "off");
   eng::PlayerPrefs::SetString("MusicVoul", "off");
   eng::PlayerPrefs::SetString("VibratVoul", "off");
-  Load(2);
+  Load(scenes::kMainMenu);
   Frames(1);
   UIController& hub = *UIController::instace;
   EXPECT_EQ(hub.i1, 2);
@@ -311,7 +311,7 @@ TEST_F(ShellScenario, StoredOffSettingsShowOnTheButtonsAtSceneStart) {
 // ---- music across scenes ----
 
 TEST_F(ShellScenario, SecondMusicObjectKeepsTheFirstTrackPlaying) {
-  Load(2);
+  Load(scenes::kMainMenu);
   Seconds(1);
   BackGroundMusic* first = BackGroundMusic::instance.get();
   ASSERT_NE(first, nullptr);

@@ -28,7 +28,7 @@ TEST_F(ShellScreens, EveryShellScreenDrawsWithItsPopups) {
     Shot("scene" + std::to_string(index));
   }
   eng::World::Get().Clear();
-  Load(2);
+  Load(scenes::kMainMenu);
   Frames(2);
   Tap("Open_Setting");
   Seconds(0.6);

@@ -1,17 +1,18 @@
-// Driving the engine from a test as a player would: frames at 60 per second, taps on controls,
-// and the console lines the run wrote. The test fixtures share these.
+// Driving the engine from a test as a player would: a fresh run for every test (the base
+// fixture FreshRun), frames at 60 per second, taps on controls, and the console lines the run
+// wrote. The test fixtures share these.
 #pragma once
 
+#include "engine/core/Application.h"
 #include "engine/core/Controls.h"
 #include "engine/core/Input.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
+#include "engine/core/RunState.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
-#include "engine/tween/NamedTween.h"
-#include "engine/tween/Tween.h"
 
 #include <gtest/gtest.h>
 
@@ -25,27 +26,29 @@ namespace play {
 
 inline constexpr double kFrame = 1.0 / 60;
 
-// A clean start: an empty world, no tweens, a fresh clock at time scale 1, no pending input, a
-// seeded random source, a quiet console and a captured trace.
-inline void FreshEngine(uint64_t seed = 20260101) {
-  eng::World::Get().Clear();
-  eng::Tween::KillAll();
-  eng::NamedTween::StopAll();
-  eng::Time::Reset(0);
-  eng::Time::setTimeScale(1);
-  eng::Input::Reset();
-  eng::Random::Seed(seed);
+inline constexpr uint64_t kSeed = 20260101;
+
+// A clean start: every piece of run state back to where a new process starts
+// (eng::RunState::ResetAll: an empty world, no tweens, a fresh clock at time scale 1, no pending
+// input, no scenes, empty preferences, empty caches, the random source's first seed, the game's
+// class-wide fields at their first values), headless, a quiet console and a captured trace.
+inline void FreshStart() {
+  eng::RunState::ResetAll();
+  eng::Application::SetHeadless(true);
   eng::Debug::SetQuiet(true);
   eng::Trace::StartCapture();
 }
 
+// A clean start with the random source seeded.
+inline void FreshEngine(uint64_t seed = kSeed) {
+  FreshStart();
+  eng::Random::Seed(seed);
+}
+
 // Leaves nothing behind for the next test.
 inline void CleanUp() {
-  eng::Tween::KillAll();
-  eng::NamedTween::StopAll();
-  eng::World::Get().Clear();
-  eng::Time::setTimeScale(1);
-  eng::Trace::StopCapture();
+  eng::RunState::ResetAll();
+  eng::Application::SetHeadless(true);
   eng::Debug::SetQuiet(false);
 }
 
@@ -60,6 +63,14 @@ inline void TutorialsSeen() {
         "Tut" + path.substr(prefix.size(), path.size() - prefix.size() - suffix.size()), 0);
   }
 }
+
+// The base of every test fixture: each test starts from a fresh run and leaves one behind, so
+// tests pass in any order and any number of times in one process.
+class FreshRun : public ::testing::Test {
+ protected:
+  void SetUp() override { FreshStart(); }
+  void TearDown() override { CleanUp(); }
+};
 
 inline void Frames(int n) {
   for (int i = 0; i < n; ++i) eng::World::Get().Frame(kFrame);

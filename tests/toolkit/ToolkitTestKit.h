@@ -22,10 +22,10 @@ namespace toolkit_test {
 
 using play::kFrame;
 
-class ToolkitFixture : public ::testing::Test {
+class ToolkitFixture : public play::FreshRun {
  protected:
   void SetUp() override { play::FreshEngine(); }
-  void TearDown() override { play::CleanUp(); }
+  void TearDown() override { play::FreshRun::TearDown(); }
 
   static void Frames(int n) { play::Frames(n); }
   static double SecondsUntil(const std::function<bool()>& done, double maxSeconds) {

@@ -1,12 +1,17 @@
 // Keyframe curves and clip time.
 #include "engine/anim/AnimationClip.h"
 
+#include "tests/support/Play.h"
+
 #include <gtest/gtest.h>
 
 namespace eng {
 namespace {
 
-TEST(AnimationClipTest, CurvesInterpolateLinearlyOrSmoothlyAndHoldOutside) {
+// A fresh run for every case (play::FreshRun).
+using AnimationClipTest = play::FreshRun;
+
+TEST_F(AnimationClipTest, CurvesInterpolateLinearlyOrSmoothlyAndHoldOutside) {
   Curve c;
   c.AddKey(1, {0, 0, 0});
   c.AddKey(0, {10, 0, 0});  // out of order: kept sorted
@@ -29,7 +34,7 @@ TEST(AnimationClipTest, CurvesInterpolateLinearlyOrSmoothlyAndHoldOutside) {
   }
 }
 
-TEST(AnimationClipTest, LocalTimeWrapsWhenLoopingAndHoldsTheEndOtherwise) {
+TEST_F(AnimationClipTest, LocalTimeWrapsWhenLoopingAndHoldsTheEndOtherwise) {
   AnimationClip clip("swing", 0.5f);
   EXPECT_FLOAT_EQ(clip.LocalTime(0.75, true), 0.25f);
   EXPECT_FLOAT_EQ(clip.LocalTime(0.75, false), 0.5f);
@@ -38,7 +43,7 @@ TEST(AnimationClipTest, LocalTimeWrapsWhenLoopingAndHoldsTheEndOtherwise) {
   EXPECT_FLOAT_EQ(open.length(), 0.6f);
 }
 
-TEST(AnimationClipTest, EventsBetweenTimesKeepTheirOrderAcrossLoops) {
+TEST_F(AnimationClipTest, EventsBetweenTimesKeepTheirOrderAcrossLoops) {
   AnimationClip clip("swing", 1.0f, true);
   clip.AddEvent(0.7f, "B").AddEvent(0.2f, "A");
   std::string seen;

@@ -8,6 +8,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
+#include "tests/support/Play.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -52,12 +54,10 @@ float HandZ(GameObject* fighter) {
   return z > 180 ? z - 360 : z;
 }
 
-class AnimatorTest : public ::testing::Test {
+class AnimatorTest : public play::FreshRun {
  protected:
   void SetUp() override {
-    World::Get().Clear();
-    Time::setTimeScale(1);
-    Debug::SetQuiet(true);
+    play::FreshRun::SetUp();
     Trace::StartCapture();
     fighter = GameObject::Create("Fighter");
     GameObject* arm = GameObject::Create("Arm_R", fighter);
@@ -65,12 +65,7 @@ class AnimatorTest : public ::testing::Test {
     probe = fighter->AddComponent<EventProbe>();
     animator = fighter->AddComponent<Animator>();
   }
-  void TearDown() override {
-    Trace::StopCapture();
-    World::Get().Clear();
-    Time::setTimeScale(1);
-    Debug::SetQuiet(false);
-  }
+  void TearDown() override { play::FreshRun::TearDown(); }
   static void Frames(int n, double dt = kFrame) {
     for (int i = 0; i < n; ++i) World::Get().Frame(dt);
   }

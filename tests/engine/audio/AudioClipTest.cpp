@@ -4,6 +4,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Trace.h"
 
+#include "tests/support/Play.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -42,18 +44,17 @@ void WriteWav(const fs::path& path, int rate, int channels, float seconds) {
           static_cast<int16_t>(c == 0 ? 16000 * std::sin(2 * 3.14159265 * 441 * i / rate) : 0)));
 }
 
-class AudioClipTest : public ::testing::Test {
+class AudioClipTest : public play::FreshRun {
  protected:
   void SetUp() override {
+    play::FreshRun::SetUp();
     Audio::Init(true);
-    Debug::SetQuiet(true);
     Trace::StartCapture();
     dir_ = fs::path(::testing::TempDir()) / ("clips-" + std::to_string(::getpid()));
     fs::create_directories(dir_);
   }
   void TearDown() override {
-    Trace::StopCapture();
-    Debug::SetQuiet(false);
+    play::FreshRun::TearDown();
     fs::remove_all(dir_);
   }
   fs::path dir_;

@@ -8,6 +8,8 @@
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 
+#include "tests/support/Play.h"
+
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -19,22 +21,16 @@
 namespace eng {
 namespace {
 
-class AudioSourceTest : public ::testing::Test {
+class AudioSourceTest : public play::FreshRun {
  protected:
   void SetUp() override {
-    World::Get().Clear();
-    Time::setTimeScale(1);
+    play::FreshRun::SetUp();
     Audio::Init(true);
-    AudioListener::Reset();
-    Debug::SetQuiet(true);
     Trace::StartCapture();
   }
   void TearDown() override {
-    Trace::StopCapture();
-    World::Get().Clear();
-    AudioListener::Reset();
+    play::FreshRun::TearDown();
     Audio::Init(true);
-    Debug::SetQuiet(false);
   }
   static AudioClipPtr Clip(const std::string& name, float seconds) {
     return std::make_shared<AudioClip>(name, std::vector<float>(Count(seconds), 0.25f));

@@ -1,6 +1,8 @@
 // The sounds made in code: audible, short, soft, click-free, and a music loop without a seam.
 #include "engine/audio/Synth.h"
 
+#include "tests/support/Play.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +19,10 @@ float Rms(const std::vector<float>& s) {
 
 bool IsMusic(const std::string& name) { return name.rfind("music", 0) == 0; }
 
-TEST(SynthTest, EveryClipIsAudibleShortSoftAndStartsAndEndsSilent) {
+// A fresh run for every case (play::FreshRun).
+using SynthTest = play::FreshRun;
+
+TEST_F(SynthTest, EveryClipIsAudibleShortSoftAndStartsAndEndsSilent) {
   ASSERT_FALSE(Synth::Names().empty());
   for (const std::string& name : Synth::Names()) {
     SCOPED_TRACE(name);
@@ -51,7 +56,7 @@ float ShortTermLoudness(const std::vector<float>& s) {
   return static_cast<float>(std::sqrt(best / window));
 }
 
-TEST(SynthTest, SlapIsTheLoudestSound) {
+TEST_F(SynthTest, SlapIsTheLoudestSound) {
   AudioClipPtr slap = Synth::Get("slap");
   for (const std::string& name : Synth::Names()) {
     if (name == "slap") continue;
@@ -61,7 +66,7 @@ TEST(SynthTest, SlapIsTheLoudestSound) {
   }
 }
 
-TEST(SynthTest, MusicLoopsWithoutASeam) {
+TEST_F(SynthTest, MusicLoopsWithoutASeam) {
   for (const char* name : {"music_loop", "music_loop2"}) {
     SCOPED_TRACE(name);
     const std::vector<float>& s = Synth::Get(name)->samples();
@@ -78,7 +83,7 @@ TEST(SynthTest, MusicLoopsWithoutASeam) {
   }
 }
 
-TEST(SynthTest, ClipsAreMadeOnceAndUnknownNamesGiveNothing) {
+TEST_F(SynthTest, ClipsAreMadeOnceAndUnknownNamesGiveNothing) {
   EXPECT_EQ(Synth::Get("chime"), Synth::Get("chime"));
   EXPECT_EQ(Synth::Get("no_such_sound"), nullptr);
 }

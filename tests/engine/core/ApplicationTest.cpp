@@ -4,6 +4,8 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Trace.h"
 
+#include "tests/support/Play.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,44 +23,34 @@ namespace {
 namespace fs = std::filesystem;
 
 // Captures the trace and restores every setting these tests change.
-class ApplicationTest : public ::testing::Test {
+class ApplicationTest : public play::FreshRun {
  protected:
   void SetUp() override {
-    Application::Reset();
-    Screen::Reset();
-    Permissions::Configure(nullptr);
-    Debug::SetQuiet(true);
+    play::FreshRun::SetUp();
     Trace::StartCapture();
   }
-  void TearDown() override {
-    Trace::StopCapture();
-    Debug::SetQuiet(false);
-    Application::Reset();
-    Screen::Reset();
-    Permissions::Configure(nullptr);
-  }
+  void TearDown() override { play::FreshRun::TearDown(); }
 };
 
-// Puts a stand-in xdg-open first on PATH that records its arguments, one per line.
-class FakeXdgOpen {
+// A stand-in opener program that records its arguments, one per line: the application opens
+// links with it instead of the desktop's, so no test reaches a real browser.
+class FakeOpener {
  public:
-  FakeXdgOpen() {
+  FakeOpener() {
     // Unique per process: ctest runs tests side by side.
-    dir_ = fs::path(::testing::TempDir()) / ("fake-xdg-open-" + std::to_string(::getpid()));
+    dir_ = fs::path(::testing::TempDir()) / ("fake-opener-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     record_ = dir_ / "args.txt";
-    const fs::path script = dir_ / "xdg-open";
+    const fs::path script = dir_ / "record-link";
     std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << record_.string()
                           << ".part' && mv '" << record_.string() << ".part' '" << record_.string()
                           << "'\n";
     ::chmod(script.c_str(), 0755);
-    const char* path = std::getenv("PATH");
-    oldPath_ = path ? path : "";
-    ::setenv("PATH", (dir_.string() + ":" + oldPath_).c_str(), 1);
+    Application::SetUrlOpener(script.string());
   }
-  ~FakeXdgOpen() {
-    ::setenv("PATH", oldPath_.c_str(), 1);
+  ~FakeOpener() {
+    Application::SetUrlOpener("xdg-open");
     fs::remove_all(dir_);
   }
   // The recorded arguments, waiting up to two seconds for the child to write them.
@@ -74,7 +66,6 @@ class FakeXdgOpen {
 
  private:
   fs::path dir_, record_;
-  std::string oldPath_;
 };
 
 TEST_F(ApplicationTest, QuitSetsTheFlagAndTraces) {
@@ -85,7 +76,7 @@ TEST_F(ApplicationTest, QuitSetsTheFlagAndTraces) {
 }
 
 TEST_F(ApplicationTest, HeadlessOpenURLOnlyTraces) {
-  FakeXdgOpen fake;
+  FakeOpener fake;
   Application::SetHeadless(true);
   Application::OpenURL("https://example.com/privacy");
   auto urls = Trace::OfKind("url");
@@ -95,8 +86,20 @@ TEST_F(ApplicationTest, HeadlessOpenURLOnlyTraces) {
   EXPECT_FALSE(fake.Launched());
 }
 
+// A fresh run is headless: only a window run hands links to the desktop.
+TEST_F(ApplicationTest, AFreshRunIsHeadlessAndOnlyTraces) {
+  FakeOpener fake;
+  Application::Reset();
+  EXPECT_TRUE(Application::isHeadless());
+  Application::OpenURL("https://example.com/rate");
+  EXPECT_EQ(Trace::OfKind("url").size(), 1u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(fake.Launched());
+}
+
 TEST_F(ApplicationTest, OpenURLPassesTheLinkAsOneArgumentWithoutAShell) {
-  FakeXdgOpen fake;
+  FakeOpener fake;
+  Application::SetHeadless(false);  // a window run
   // Spaces, quotes and shell syntax must arrive untouched as one argument.
   const std::string url = "https://example.com/a b?q='x'&r=$(touch /tmp/pwned);echo `id`";
   Application::OpenURL(url);
@@ -106,6 +109,8 @@ TEST_F(ApplicationTest, OpenURLPassesTheLinkAsOneArgumentWithoutAShell) {
 }
 
 TEST_F(ApplicationTest, OpenURLWithoutXdgOpenWarnsAndCarriesOn) {
+  Application::SetHeadless(false);
+  Application::SetUrlOpener("duoplay-no-such-opener");
   const char* path = std::getenv("PATH");
   const std::string oldPath = path ? path : "";
   const fs::path empty =
@@ -122,7 +127,8 @@ TEST_F(ApplicationTest, OpenURLWithoutXdgOpenWarnsAndCarriesOn) {
 }
 
 TEST_F(ApplicationTest, OptionLikeLinkIsNotHandedToXdgOpen) {
-  FakeXdgOpen fake;
+  FakeOpener fake;
+  Application::SetHeadless(false);
   Application::OpenURL("--help");
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_FALSE(fake.Launched());

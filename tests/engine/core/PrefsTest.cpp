@@ -2,6 +2,8 @@
 
 #include "engine/core/Trace.h"
 
+#include "tests/support/Play.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -29,21 +31,20 @@ void WriteFile(const fs::path& p, const std::string& text) {
 }
 
 // A fresh data directory per test; preferences closed (memory only) on both sides.
-class PrefsTest : public ::testing::Test {
+class PrefsTest : public play::FreshRun {
  protected:
   void SetUp() override {
+    play::FreshRun::SetUp();
     PlayerPrefs::Close();
     dir_ = fs::path(::testing::TempDir()) /
            ("prefs-" + std::to_string(::getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
-    Debug::SetQuiet(true);
     Trace::StartCapture();
   }
   void TearDown() override {
+    play::FreshRun::TearDown();
     PlayerPrefs::Close();
-    Trace::StopCapture();
-    Debug::SetQuiet(false);
     fs::remove_all(dir_);
   }
   fs::path file() const { return dir_ / "prefs.json"; }

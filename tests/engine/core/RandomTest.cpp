@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include "tests/support/Play.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,12 +27,15 @@ std::vector<uint64_t> Draws(uint64_t seed, int n) {
   return out;
 }
 
-TEST(RandomTest, SameSeedSameSequence) {
+// A fresh run for every case (play::FreshRun).
+using RandomTest = play::FreshRun;
+
+TEST_F(RandomTest, SameSeedSameSequence) {
   EXPECT_EQ(Draws(7, 100), Draws(7, 100));
   EXPECT_NE(Draws(7, 100), Draws(8, 100));
 }
 
-TEST(RandomTest, IntRangeIsHalfOpen) {
+TEST_F(RandomTest, IntRangeIsHalfOpen) {
   Random::Seed(1);
   const struct {
     int min, max, lo, hi;
@@ -58,7 +63,7 @@ TEST(RandomTest, IntRangeIsHalfOpen) {
   }
 }
 
-TEST(RandomTest, UnitMappingsReachTheirEnds) {
+TEST_F(RandomTest, UnitMappingsReachTheirEnds) {
   EXPECT_EQ(Random::ToUnitInclusive(0), 0.f);
   EXPECT_EQ(Random::ToUnitInclusive(UINT64_MAX), 1.f);
   EXPECT_EQ(Random::ToUnitExclusive(0), 0.f);
@@ -67,7 +72,7 @@ TEST(RandomTest, UnitMappingsReachTheirEnds) {
   EXPECT_EQ(Random::ToUnitExclusive((uint64_t(1) << 40) - 1), 0.f);
 }
 
-TEST(RandomTest, FloatRangeStaysInsideEitherOrder) {
+TEST_F(RandomTest, FloatRangeStaysInsideEitherOrder) {
   Random::Seed(3);
   EXPECT_EQ(Random::Range(2.5f, 2.5f), 2.5f);
   int hugeNegative = 0;
@@ -94,7 +99,7 @@ TEST(RandomTest, FloatRangeStaysInsideEitherOrder) {
 
 // Chi-square over ten buckets: fails for a skewed mapping (say an end bucket lost or
 // doubled), passes for a fair one with a wide margin.
-TEST(RandomTest, DrawsAreRoughlyUniform) {
+TEST_F(RandomTest, DrawsAreRoughlyUniform) {
   Random::Seed(11);
   constexpr int kBuckets = 10, kDraws = 100000;
   auto chiSquare = [](const int(&counts)[kBuckets]) {

@@ -6,6 +6,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
+#include "tests/support/Play.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,20 +52,13 @@ Probe* MakeProbe(const std::string& id, GameObject* parent = nullptr) {
   return p;
 }
 
-class WorldTest : public ::testing::Test {
+class WorldTest : public play::FreshRun {
  protected:
   void SetUp() override {
-    World::Get().Clear();
-    SceneManager::ClearRegistry();
-    Time::Reset(0);
-    Debug::SetQuiet(true);
+    play::FreshRun::SetUp();
     gLog.clear();
   }
-  void TearDown() override {
-    World::Get().Clear();
-    SceneManager::ClearRegistry();
-    Time::setTimeScale(1);
-  }
+  void TearDown() override { play::FreshRun::TearDown(); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) World::Get().Frame(1.0 / 60);
   }

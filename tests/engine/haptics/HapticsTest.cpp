@@ -3,12 +3,17 @@
 
 #include "engine/core/Trace.h"
 
+#include "tests/support/Play.h"
+
 #include <gtest/gtest.h>
 
 namespace eng {
 namespace {
 
-TEST(HapticsTest, EveryPresetIsTracedByName) {
+// A fresh run for every case (play::FreshRun).
+using HapticsTest = play::FreshRun;
+
+TEST_F(HapticsTest, EveryPresetIsTracedByName) {
   Trace::StartCapture();
   const std::pair<HapticPreset, const char*> cases[] = {{HapticPreset::Light, "light"},
                                                         {HapticPreset::Medium, "medium"},

@@ -1,5 +1,7 @@
 #include "engine/harness/Options.h"
 
+#include "tests/support/Play.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -31,7 +33,7 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-class OptionsTest : public ::testing::Test {
+class OptionsTest : public play::FreshRun {
  protected:
   static OptionsParseResult Parse(std::vector<std::string> args) {
     std::vector<const char*> argv = {"duoplay"};
@@ -177,7 +179,10 @@ TEST_F(OptionsTest, UsageListsEveryOptionOnItsOwnLine) {
   EXPECT_NE(usage.find("analytics summary"), std::string::npos);
 }
 
-TEST(DefaultDataDirTest, FollowsXdgThenHome) {
+// A fresh run for every case (play::FreshRun).
+using DefaultDataDirTest = play::FreshRun;
+
+TEST_F(DefaultDataDirTest, FollowsXdgThenHome) {
   ScopedEnv home("HOME", "/home/kid");
   {
     ScopedEnv xdg("XDG_DATA_HOME", "/data");

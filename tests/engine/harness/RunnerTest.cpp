@@ -12,6 +12,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UI.h"
 
+#include "tests/support/Play.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -69,7 +71,10 @@ std::vector<nlohmann::json> ReadTrace(const fs::path& p) {
   return out;
 }
 
-TEST(RunnerTest, ScriptedTapOnBoundControlReachesItsOperation) {
+// A fresh run for every case (play::FreshRun).
+using RunnerTest = play::FreshRun;
+
+TEST_F(RunnerTest, ScriptedTapOnBoundControlReachesItsOperation) {
   World::Get().Clear();
   SceneManager::ClearRegistry();
   SceneManager::Register(0, "Buttons", BuildButtonScene);
@@ -127,7 +132,9 @@ int RunBinary(const std::string& args, std::string* err = nullptr) {
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
 
-TEST(DuoplayBinaryTest, HeadlessRunWritesTraceAndScreenshot) {
+using DuoplayBinaryTest = play::FreshRun;
+
+TEST_F(DuoplayBinaryTest, HeadlessRunWritesTraceAndScreenshot) {
   fs::path dir = TempDir("binary");
   std::ofstream(dir / "run.txt") << "# a first look\n0.5 tap 640 360\n1.0 screenshot "
                                  << (dir / "frame.png").string() << "\n1.5 quit\n";
@@ -142,7 +149,7 @@ TEST(DuoplayBinaryTest, HeadlessRunWritesTraceAndScreenshot) {
   fs::remove_all(dir);
 }
 
-TEST(DuoplayBinaryTest, BadOptionsAndScriptsExitWithTwo) {
+TEST_F(DuoplayBinaryTest, BadOptionsAndScriptsExitWithTwo) {
   fs::path dir = TempDir("bad");
   std::ofstream(dir / "bad.txt") << "0 tap 10 10\n1 fly away\n";
   std::string err;

@@ -1,5 +1,7 @@
 #include "engine/harness/Script.h"
 
+#include "tests/support/Play.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -104,7 +106,10 @@ std::vector<GoodCase> GoodCases() {
   return cases;
 }
 
-TEST(ScriptTest, EveryCommandFormParsesAndDescribesItself) {
+// A fresh run for every case (play::FreshRun).
+using ScriptTest = play::FreshRun;
+
+TEST_F(ScriptTest, EveryCommandFormParsesAndDescribesItself) {
   for (const GoodCase& gc : GoodCases()) {
     SCOPED_TRACE(gc.line);
     ScriptParseResult result = ParseScript(gc.line);
@@ -123,7 +128,7 @@ TEST(ScriptTest, EveryCommandFormParsesAndDescribesItself) {
   }
 }
 
-TEST(ScriptTest, BadLinesAreAllReportedWithTheirLineNumbers) {
+TEST_F(ScriptTest, BadLinesAreAllReportedWithTheirLineNumbers) {
   struct BadCase {
     std::string line;
     std::string message;  // expected part of the error
@@ -194,7 +199,7 @@ TEST(ScriptTest, BadLinesAreAllReportedWithTheirLineNumbers) {
   }
 }
 
-TEST(ScriptTest, CommentsBlanksAndLineEndings) {
+TEST_F(ScriptTest, CommentsBlanksAndLineEndings) {
   const std::string script =
       "\xEF\xBB\xBF# a whole-line comment\n"
       "\n"
@@ -220,7 +225,7 @@ TEST(ScriptTest, CommentsBlanksAndLineEndings) {
   EXPECT_TRUE(ParseScript("\n\n# only comments\n").commands.empty());
 }
 
-TEST(ScriptTest, SortsByTimeKeepingFileOrderForEqualTimes) {
+TEST_F(ScriptTest, SortsByTimeKeepingFileOrderForEqualTimes) {
   ScriptParseResult result = ParseScript(
       "5 quit\n"
       "1 press 10 10\n"
@@ -246,7 +251,7 @@ TEST(ScriptTest, SortsByTimeKeepingFileOrderForEqualTimes) {
   }
 }
 
-TEST(ScriptTest, EveryListedKeyNameParses) {
+TEST_F(ScriptTest, EveryListedKeyNameParses) {
   ASSERT_TRUE(IsScriptKeyName("escape"));
   for (std::string_view key : ScriptKeyNames()) {
     SCOPED_TRACE(std::string(key));
@@ -259,14 +264,18 @@ TEST(ScriptTest, EveryListedKeyNameParses) {
   }
 }
 
-class ScriptFileTest : public ::testing::Test {
+class ScriptFileTest : public play::FreshRun {
  protected:
   void SetUp() override {
+    play::FreshRun::SetUp();
     dir_ = std::filesystem::temp_directory_path() /
            ("duoplay-script-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override {
+    play::FreshRun::TearDown();
+    std::filesystem::remove_all(dir_);
+  }
   std::filesystem::path dir_;
 };
 

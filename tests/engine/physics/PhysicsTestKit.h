@@ -14,6 +14,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Mesh.h"
 
+#include "tests/support/Play.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -25,21 +27,14 @@ namespace physics_test {
 
 using namespace eng;
 
-class PhysicsFixture : public ::testing::Test {
+class PhysicsFixture : public play::FreshRun {
  protected:
   void SetUp() override {
-    Debug::SetQuiet(true);
-    World::Get().Clear();
-    Time::Reset(0);
-    Layers::Reset();
+    play::FreshRun::SetUp();
     Physics::Install();
     Physics::setGravity({0, -9.81f, 0});
   }
-  void TearDown() override {
-    Time::setTimeScale(1);
-    World::Get().Clear();
-    Layers::Reset();
-  }
+  void TearDown() override { play::FreshRun::TearDown(); }
   static void Frames(int n) {
     for (int i = 0; i < n; ++i) World::Get().Frame(1.0 / 60);
   }

@@ -1,5 +1,7 @@
 #include "engine/render/Mesh.h"
 
+#include "tests/support/Play.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,7 +50,10 @@ std::vector<ClosedShapeCase> ClosedShapes() {
   };
 }
 
-TEST(MeshBuilders, ClosedShapesAreWatertightFaceOutwardsAndFitTheirSize) {
+// A fresh run for every case (play::FreshRun).
+using MeshBuilders = play::FreshRun;
+
+TEST_F(MeshBuilders, ClosedShapesAreWatertightFaceOutwardsAndFitTheirSize) {
   for (const ClosedShapeCase& c : ClosedShapes()) {
     SCOPED_TRACE(c.name);
     const Mesh& m = c.mesh;
@@ -78,7 +83,7 @@ TEST(MeshBuilders, ClosedShapesAreWatertightFaceOutwardsAndFitTheirSize) {
   }
 }
 
-TEST(MeshBuilders, PlaneFacesUpAndSpansItsSize) {
+TEST_F(MeshBuilders, PlaneFacesUpAndSpansItsSize) {
   Mesh p = Mesh::Plane(4, 2, 3, 2);
   EXPECT_EQ(p.TriangleCount(), 12);
   EXPECT_NEAR(p.bounds.Size().x, 4, 1e-5f);
@@ -94,7 +99,7 @@ TEST(MeshBuilders, PlaneFacesUpAndSpansItsSize) {
   EXPECT_NEAR(area, 8, 1e-4f);
 }
 
-TEST(MeshBuilders, SphereSharesVerticesBetweenNeighboursSoDentsStaySmooth) {
+TEST_F(MeshBuilders, SphereSharesVerticesBetweenNeighboursSoDentsStaySmooth) {
   const int rings = 40, segments = 64;
   Mesh s = Mesh::Sphere(1, rings, segments);
   // One vertex per pole, one row per inner ring with a single split at the seam.
@@ -115,7 +120,9 @@ TEST(MeshBuilders, SphereSharesVerticesBetweenNeighboursSoDentsStaySmooth) {
   EXPECT_NEAR(s.vertices[innerRingVertex].Length(), 1.0f, 1e-5f);  // the clone was a copy
 }
 
-TEST(MeshNormals, RecalculatedNormalsAreUnitAndPointOutwards) {
+using MeshNormals = play::FreshRun;
+
+TEST_F(MeshNormals, RecalculatedNormalsAreUnitAndPointOutwards) {
   struct Case {
     std::string name;
     Mesh mesh;
@@ -136,7 +143,7 @@ TEST(MeshNormals, RecalculatedNormalsAreUnitAndPointOutwards) {
   }
 }
 
-TEST(MeshNormals, SharedVertexIsWeightedByTriangleArea) {
+TEST_F(MeshNormals, SharedVertexIsWeightedByTriangleArea) {
   // A big triangle facing -z and a small one facing +x share vertex 0.
   Mesh m;
   m.vertices = {{0, 0, 0}, {0, 4, 0}, {4, 0, 0}, {0, 0, 1}, {0, 1, 0}};
@@ -150,7 +157,9 @@ TEST(MeshNormals, SharedVertexIsWeightedByTriangleArea) {
   EXPECT_NEAR(m.normals[1].z, -1.0f, 1e-5f);  // only the big face uses vertex 1
 }
 
-TEST(MeshCombine, PlacedPiecesKeepOutwardFacesNormalsAndTints) {
+using MeshCombine = play::FreshRun;
+
+TEST_F(MeshCombine, PlacedPiecesKeepOutwardFacesNormalsAndTints) {
   Mesh box = Mesh::Box({1, 1, 1});
   const Color blue = Color::Hex(0x1E88E5), red = Color::Hex(0xE53935);
   Mesh combined = Mesh::CombineTransformed({

@@ -1,5 +1,7 @@
 #include "engine/render/Raster3D.h"
 
+#include "tests/support/Play.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -37,7 +39,7 @@ Material3D Unlit(Color c) {
 }
 
 // A small screen with the camera at the origin looking along +z.
-class Raster3DTest : public ::testing::Test {
+class Raster3DTest : public play::FreshRun {
  protected:
   static constexpr int kW = 64, kH = 64;
   std::vector<uint32_t> pixels = std::vector<uint32_t>(kW * kH, kBackground);

@@ -8,28 +8,22 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 
+#include "tests/support/Play.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace eng::test {
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public play::FreshRun {
  protected:
   void SetUp() override {
-    World::Get().Clear();
-    Time::Reset(0);
-    Time::setTimeScale(1);
-    Debug::SetQuiet(true);
+    play::FreshRun::SetUp();
     Trace::StartCapture();
     ASSERT_TRUE(Graphics::Init());
   }
-  void TearDown() override {
-    World::Get().Clear();
-    Time::setTimeScale(1);
-    Trace::StopCapture();
-    Debug::SetQuiet(false);
-  }
+  void TearDown() override { play::FreshRun::TearDown(); }
   static void Frames(int n, double dt = 1.0 / 60) {
     for (int i = 0; i < n; ++i) World::Get().Frame(dt);
   }

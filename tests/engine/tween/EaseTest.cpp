@@ -1,5 +1,7 @@
 #include "engine/tween/Ease.h"
 
+#include "tests/support/Play.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,7 +18,10 @@ struct EaseCase {
   float expected;
 };
 
-TEST(EaseTest, CurvesHitKnownValues) {
+// A fresh run for every case (play::FreshRun).
+using EaseTest = play::FreshRun;
+
+TEST_F(EaseTest, CurvesHitKnownValues) {
   const EaseCase cases[] = {
       {Ease::Linear, 0.5f, 0.5f},
       {Ease::InSine, 0.5f, 0.29289322f},
@@ -62,7 +67,7 @@ TEST(EaseTest, CurvesHitKnownValues) {
   }
 }
 
-TEST(EaseTest, EveryCurveIsExactAtTheEndsAndClampsOutside) {
+TEST_F(EaseTest, EveryCurveIsExactAtTheEndsAndClampsOutside) {
   for (int i = 0; i <= static_cast<int>(Ease::InOutBounce); ++i) {
     Ease e = static_cast<Ease>(i);
     EXPECT_EQ(Evaluate(e, 0.0f), 0.0f) << i;
@@ -76,10 +81,12 @@ TEST(EaseTest, EveryCurveIsExactAtTheEndsAndClampsOutside) {
   }
 }
 
-TEST(EaseTest, DefaultIsOutQuad) { EXPECT_EQ(kDefaultEase, Ease::OutQuad); }
+TEST_F(EaseTest, DefaultIsOutQuad) { EXPECT_EQ(kDefaultEase, Ease::OutQuad); }
 
 // The stored numbers are data: these anchors must never move.
-TEST(NamedEaseTest, AnchoredIndicesAndNames) {
+using NamedEaseTest = play::FreshRun;
+
+TEST_F(NamedEaseTest, AnchoredIndicesAndNames) {
   const std::pair<int, const char*> anchors[] = {
       {0, "easeInQuad"},      {1, "easeOutQuad"},       {12, "easeInSine"},
       {13, "easeOutSine"},    {14, "easeInOutSine"},    {15, "easeInExpo"},
@@ -94,7 +101,7 @@ TEST(NamedEaseTest, AnchoredIndicesAndNames) {
   EXPECT_EQ(NamedEaseIndex(NamedEase::Punch), kNamedEaseCount - 1);
 }
 
-TEST(NamedEaseTest, NameAndIndexRoundTripForAll) {
+TEST_F(NamedEaseTest, NameAndIndexRoundTripForAll) {
   for (int i = 0; i < kNamedEaseCount; ++i) {
     NamedEase e = NamedEaseFromIndex(i);
     EXPECT_EQ(NamedEaseIndex(e), i);
@@ -111,7 +118,7 @@ TEST(NamedEaseTest, NameAndIndexRoundTripForAll) {
   }
 }
 
-TEST(NamedEaseTest, LookupIgnoresCaseAndRejectsUnknowns) {
+TEST_F(NamedEaseTest, LookupIgnoresCaseAndRejectsUnknowns) {
   EXPECT_EQ(NamedEaseFromName("easeinoutsine"), NamedEase::InOutSine);
   EXPECT_EQ(NamedEaseFromName("EASEOUTELASTIC"), NamedEase::OutElastic);
   EXPECT_EQ(NamedEaseFromName("Linear"), NamedEase::Linear);
@@ -123,7 +130,7 @@ TEST(NamedEaseTest, LookupIgnoresCaseAndRejectsUnknowns) {
 }
 
 // Every stored number, eased from 10 to 6: reference values from the textbook formulas.
-TEST(NamedEaseTest, EachStoredNumberEasesWithItsCurve) {
+TEST_F(NamedEaseTest, EachStoredNumberEasesWithItsCurve) {
   const float at03[kNamedEaseCount] = {
       9.640000f,  7.960000f,  9.280000f, 9.892000f, 7.372000f, 9.568000f,  9.967600f,
       6.960400f,  9.740800f,  9.990280f, 6.672280f, 9.844480f, 9.564026f,  8.184038f,
@@ -149,7 +156,7 @@ TEST(NamedEaseTest, EachStoredNumberEasesWithItsCurve) {
   EXPECT_NEAR(EvaluateNamed(NamedEaseFromIndex(13), 10.0f, 20.0f, 0.5f), 17.0710678f, 1e-4f);
 }
 
-TEST(NamedEaseTest, SpringOvershootsThenSettles) {
+TEST_F(NamedEaseTest, SpringOvershootsThenSettles) {
   const std::pair<float, float> points[] = {
       {0.0f, 0.0f}, {0.25f, 0.66333671f}, {0.5f, 1.05101580f}, {0.75f, 0.98634514f}, {1.0f, 1.0f}};
   for (const auto& [t, fraction] : points) {
@@ -158,7 +165,7 @@ TEST(NamedEaseTest, SpringOvershootsThenSettles) {
   }
 }
 
-TEST(NamedEaseTest, PunchIsZeroAtBothEndsAndScalesWithTheChange) {
+TEST_F(NamedEaseTest, PunchIsZeroAtBothEndsAndScalesWithTheChange) {
   EXPECT_EQ(EvaluateNamed(NamedEase::Punch, 5.0f, 7.0f, 0.0f), 0.0f);
   EXPECT_EQ(EvaluateNamed(NamedEase::Punch, 5.0f, 7.0f, 1.0f), 0.0f);
   // amplitude (end - start) = 2; start itself is not added.

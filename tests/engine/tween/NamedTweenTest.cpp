@@ -34,24 +34,16 @@ class Probe : public Component {
   }
 };
 
-class NamedTweenTest : public ::testing::Test {
+class NamedTweenTest : public play::FreshRun {
  protected:
   void SetUp() override {
-    World::Get().Clear();
-    Tween::KillAll();
-    NamedTween::StopAll();
-    Time::Reset(0);
-    Debug::SetQuiet(true);
+    play::FreshRun::SetUp();
     obj = GameObject::Create("obj");
     t = obj->transform();
     probe = obj->AddComponent<Probe>();
     calls = 0;
   }
-  void TearDown() override {
-    NamedTween::StopAll();
-    World::Get().Clear();
-    Time::Reset(0);
-  }
+  void TearDown() override { play::FreshRun::TearDown(); }
   static void Frames(int n) { play::Frames(n); }
 
   GameObject* obj = nullptr;

@@ -1,5 +1,7 @@
 #include "engine/tween/ShakePath.h"
 
+#include "tests/support/Play.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,7 +10,7 @@ namespace eng {
 namespace {
 
 // Deterministic stand-in for the game's random source.
-class ShakePathTest : public ::testing::Test {
+class ShakePathTest : public play::FreshRun {
  protected:
   std::function<float()> Random(uint32_t seed) {
     return [state = seed]() mutable {

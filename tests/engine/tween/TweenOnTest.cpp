@@ -10,23 +10,18 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UI.h"
 
+#include "tests/support/Play.h"
+
 #include <gtest/gtest.h>
 
 using namespace eng;
 
 namespace {
 
-class TweenOnTest : public ::testing::Test {
+class TweenOnTest : public play::FreshRun {
  protected:
-  void SetUp() override {
-    World::Get().Clear();
-    Time::Reset(0);
-  }
-  void TearDown() override {
-    Tween::KillAll();
-    World::Get().Clear();
-    Time::setTimeScale(1);
-  }
+  void SetUp() override { play::FreshRun::SetUp(); }
+  void TearDown() override { play::FreshRun::TearDown(); }
   void Seconds(float s) {
     for (int i = 0, n = static_cast<int>(s * 60 + 0.5f); i < n; ++i) World::Get().Frame(1.0 / 60);
   }

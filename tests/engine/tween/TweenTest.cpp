@@ -23,25 +23,17 @@ using tween_test::Tint;
 
 namespace {
 
-class TweenTest : public ::testing::Test {
+class TweenTest : public play::FreshRun {
  protected:
   void SetUp() override {
-    World::Get().Clear();
-    Tween::KillAll();
-    NamedTween::StopAll();
-    Time::Reset(0);
-    Debug::SetQuiet(true);
+    play::FreshRun::SetUp();
     obj = GameObject::Create("obj");
     t = obj->transform();
     tint = obj->AddComponent<Tint>();
     value = 0;
     completions = 0;
   }
-  void TearDown() override {
-    Tween::KillAll();
-    World::Get().Clear();
-    Time::Reset(0);
-  }
+  void TearDown() override { play::FreshRun::TearDown(); }
   static void Frames(int n) { play::Frames(n); }
 
   GameObject* obj = nullptr;

@@ -11,31 +11,26 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UI.h"
 
+#include "tests/support/Play.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace eng::uitest {
 
-class UiTest : public ::testing::Test {
+class UiTest : public play::FreshRun {
  protected:
   void SetUp() override {
-    World::Get().Clear();
+    play::FreshRun::SetUp();
     World::Get().SetWorldPicker(nullptr);
-    Time::Reset(0);
-    Input::Reset();
-    Debug::SetQuiet(true);
     UI::Install();
     Trace::StartCapture();
     Trace::ClearCaptured();
   }
   void TearDown() override {
-    Trace::StopCapture();
-    World::Get().Clear();
+    play::FreshRun::TearDown();
     World::Get().SetWorldPicker(nullptr);
-    Input::Reset();
-    Time::setTimeScale(1);
-    Debug::SetQuiet(false);
   }
 
   static void Frames(int n) {

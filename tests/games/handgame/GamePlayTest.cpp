@@ -16,7 +16,7 @@ class VsComputer : public HandScenario {
  protected:
   void SetUp() override {
     HandScenario::SetUp();
-    Load(9);
+    Load(scenes::kHandGameSolo);
     Frames(2);
     game_ = eng::World::Get().FindObjectOfType<GamePlay>();
     ASSERT_NE(game_, nullptr);

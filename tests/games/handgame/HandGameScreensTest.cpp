@@ -36,12 +36,12 @@ class HandScreens : public HandScenario {
 
 TEST_F(HandScreens, EveryScreenDrawsItsPictures) {
   ASSERT_TRUE(eng::Graphics::Init());
-  Load(8);
+  Load(scenes::kHandGameModes);
   Seconds(2.5);
   Shot("handgame-mode");
 
   eng::World::Get().Clear();
-  Load(9);
+  Load(scenes::kHandGameSolo);
   Frames(2);
   Shot("handgame-vs-computer-idle");
   eng::Random::Seed(3);
@@ -54,7 +54,7 @@ TEST_F(HandScreens, EveryScreenDrawsItsPictures) {
   Shot("handgame-vs-computer-winner");
 
   eng::World::Get().Clear();
-  Load(10);
+  Load(scenes::kHandGameDuo);
   Frames(2);
   Shot("handgame-two-players-start");
   for (auto [p1, p2] : {std::pair{1, 1}, std::pair{3, 1}}) {  // player 1, then player 2 wins

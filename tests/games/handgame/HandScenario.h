@@ -37,16 +37,12 @@ namespace handtest {
 
 using Json = nlohmann::ordered_json;
 
-class HandScenario : public ::testing::Test {
+class HandScenario : public play::FreshRun {
  protected:
   static constexpr uint64_t kSeed = 20260101;
 
   void SetUp() override {
-    eng::World::Get().Clear();
-    eng::SceneManager::ClearRegistry();
-    eng::NamedTween::StopAll();
-    eng::Application::Reset();
-    eng::Application::SetHeadless(true);
+    play::FreshRun::SetUp();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "-" + info->name();
     for (char& c : name)
@@ -56,30 +52,14 @@ class HandScenario : public ::testing::Test {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     eng::Application::SetDataPath(dir_.string());
-    eng::PlayerPrefs::DeleteAll();
-    eng::AudioListener::Reset();
-    eng::Input::Reset();
-    eng::Time::setTimeScale(1);
     eng::InstallEngineModules();
-    GameManagers::Pause = false;
-    LoadingController::SceneInde = 0;
-    sdk::RatingPrompt::Reset();
     eng::Random::Seed(kSeed);
-    eng::Debug::SetQuiet(true);
     scenes::RegisterGameScenes();
     play::TutorialsSeen();
     eng::Trace::StartCapture();
   }
   void TearDown() override {
-    eng::Trace::StopCapture();
-    eng::World::Get().Clear();
-    eng::SceneManager::ClearRegistry();
-    eng::NamedTween::StopAll();
-    eng::Time::setTimeScale(1);
-    eng::Settings::Set(nlohmann::json::object());
-    sdk::RatingPrompt::Reset();
-    eng::Application::Reset();
-    eng::Debug::SetQuiet(false);
+    play::FreshRun::TearDown();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }

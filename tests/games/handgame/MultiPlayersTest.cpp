@@ -26,7 +26,7 @@ class TwoPlayers : public HandScenario {
  protected:
   void SetUp() override {
     HandScenario::SetUp();
-    Load(10);
+    Load(scenes::kHandGameDuo);
     Frames(2);
     game_ = eng::World::Get().FindObjectOfType<MultiPlayers>();
     ASSERT_NE(game_, nullptr);

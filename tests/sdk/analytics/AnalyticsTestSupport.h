@@ -10,6 +10,8 @@
 #include "engine/core/World.h"
 #include "sdk/analytics/Analytics.h"
 
+#include "tests/support/Play.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -26,13 +28,10 @@ namespace analytics_test {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
-class AnalyticsEnv : public ::testing::Test {
+class AnalyticsEnv : public play::FreshRun {
  protected:
   void SetUp() override {
-    eng::World::Get().Clear();
-    eng::SceneManager::ClearRegistry();
-    eng::Application::Reset();
-    eng::Application::SetHeadless(true);
+    play::FreshRun::SetUp();
     eng::Time::Reset(1766491200.0);  // 2025-12-23T12:00:00Z
     eng::Settings::Set({{"analytics", {{"initSeconds", 0.5}, {"fetchSeconds", 1.0}}}});
     // One directory per test and process: ctest runs tests side by side.
@@ -45,19 +44,10 @@ class AnalyticsEnv : public ::testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     eng::Application::SetDataPath(dir_.string());
-    sdk::Analytics::Reset();
-    eng::Debug::SetQuiet(true);
     eng::Trace::StartCapture();
   }
   void TearDown() override {
-    eng::Trace::StopCapture();
-    eng::World::Get().Clear();
-    eng::SceneManager::ClearRegistry();
-    sdk::Analytics::Reset();
-    eng::Settings::Set(nlohmann::json::object());
-    eng::Application::Reset();
-    eng::Time::Reset(0);
-    eng::Debug::SetQuiet(false);
+    play::FreshRun::TearDown();
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }

@@ -9,25 +9,20 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
 
+#include "tests/support/Play.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-class RatingPromptTest : public ::testing::Test {
+class RatingPromptTest : public play::FreshRun {
  protected:
   void SetUp() override {
-    eng::World::Get().Clear();
+    play::FreshRun::SetUp();
     eng::UI::Install();
-    sdk::RatingPrompt::Reset();
-    eng::Settings::Set(nlohmann::json::object());
     eng::Trace::StartCapture();
   }
-  void TearDown() override {
-    eng::Trace::StopCapture();
-    eng::World::Get().Clear();
-    sdk::RatingPrompt::Reset();
-    eng::Settings::Set(nlohmann::json::object());
-  }
+  void TearDown() override { play::FreshRun::TearDown(); }
   static std::vector<std::string> Decisions() {
     std::vector<std::string> out;
     for (auto& r : eng::Trace::OfKind("rating-prompt"))
