@@ -2,12 +2,15 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Trace.h"
 #include "shell/PreSounds.h"
 #include "shell/PreVibration.h"
 
 eng::Ref<ParentalGate> ParentalGate::instance;
+[[maybe_unused]] static const bool kInstanceKept =
+    eng::RunState::Keep(ParentalGate::instance, "ParentalGate::instance");
 
 namespace {
 const char* const kWords[] = {"zero", "one", "two",   "three", "four",
