@@ -1,0 +1,138 @@
+#include "bench/BenchScreens.h"
+
+#include "duel/GameplayDesign.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Application.h"
+#include "engine/core/Controls.h"
+#include "engine/core/Input.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/core/World.h"
+#include "engine/harness/Modules.h"
+#include "engine/render/Graphics.h"
+#include "engine/tween/NamedTween.h"
+#include "engine/tween/Tween.h"
+#include "scenes/GameScenes.h"
+#include "shell/GameManagers.h"
+#include "shell/LoadingController.h"
+#include "shell/UIController.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+
+namespace bench {
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+constexpr eng::Vector2 kMiddle{640, 330};
+
+void Load(int index) { eng::SceneManager::LoadImmediately(index); }
+
+void TapAt(eng::Vector2 at) {
+  eng::Input::QueuePointerMove(at);
+  eng::Input::QueuePointerDown(at);
+  Frames(1);
+  eng::Input::QueuePointerUp();
+  Frames(1);
+}
+
+// Frames until pred holds, at most `limit` seconds.
+template <class Pred>
+void RunUntil(Pred pred, double limit) {
+  for (double waited = 0; waited < limit && !pred(); waited += kFrame) Frames(1);
+}
+
+// The duel against the computer: the mode chosen, both picks made, the fighters mid-swing.
+void DuelRound() {
+  Load(5);
+  Seconds(1.5);
+  Tap("ModeSet", 1);  // two players: both picks are ours, so the round is the same every run
+  Seconds(1);
+  Tap("Player1SelectMove", 1);
+  Tap("Player2SelectMove", 3);
+  Seconds(0.8);
+}
+
+void DuelResult() {
+  Load(5);
+  Seconds(1.5);
+  Tap("ModeSet", 1);
+  Seconds(1);
+  GameplayDesign* d = eng::World::Get().FindObjectOfType<GameplayDesign>();
+  if (d) d->player2Health = 1;
+  Tap("Player1SelectMove", 1);
+  Tap("Player2SelectMove", 3);
+  RunUntil([d] { return d && d->allowSlap; }, 8);
+  TapAt(kMiddle);
+  Seconds(6);
+}
+
+}  // namespace
+
+void FreshGame() {
+  static const std::string dir = [] {
+    auto p = std::filesystem::temp_directory_path() / ("duoplay-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(p);
+    return p.string();
+  }();
+  eng::World::Get().Clear();
+  eng::Tween::KillAll();
+  eng::NamedTween::StopAll();
+  eng::SceneManager::ClearRegistry();
+  eng::Application::Reset();
+  eng::Application::SetHeadless(true);
+  eng::Application::SetDataPath(dir);
+  eng::PlayerPrefs::DeleteAll();
+  eng::AudioListener::Reset();
+  eng::Input::Reset();
+  eng::Time::Reset(0);
+  eng::Time::setTimeScale(1);
+  eng::Random::Seed(1);
+  eng::Debug::SetQuiet(true);
+  GameManagers::Pause = false;
+  LoadingController::SceneInde = 0;
+  UIController::counts = 0;
+  eng::InstallEngineModules();
+  scenes::RegisterGameScenes();
+  eng::Graphics::Init();
+}
+
+void Frames(int n) {
+  for (int i = 0; i < n; ++i) eng::World::Get().Frame(kFrame);
+}
+void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
+
+void Tap(const std::string& op, int arg) {
+  std::optional<int> a;
+  if (arg >= 0) a = arg;
+  for (eng::Control* c : eng::World::Get().FindObjectsOfType<eng::Control>()) {
+    if (!c->BoundTo(op, a) || !c->interactable()) continue;
+    if (auto at = c->ScreenCenter()) return TapAt(*at);
+  }
+}
+
+const std::vector<Screen>& Screens() {
+  static const std::vector<Screen> screens = {
+      {"StartUp", 1.5, [] { Load(0), Seconds(1); }},
+      {"Loading", 1.5, [] { Load(1), Seconds(1); }},
+      {"MainMenu", 1.5, [] { Load(2), Seconds(3); }},
+      {"MainMenuSettingsPopup", 1.5, [] { Load(2), Seconds(3), Tap("Open_Setting"), Seconds(1); }},
+      {"Selection", 1.5, [] { Load(3), Seconds(2); }},
+      {"HandGameModes", 1.5, [] { Load(8), Seconds(2.5); }},
+      {"HandGameSoloRound", 1.5, [] { Load(9), Seconds(0.5), Tap("Rock", 3), Seconds(1.2); }},
+      {"HandGameDuoRound", 1.5,
+       [] { Load(10), Seconds(0.5), Tap("PlayerFirst", 1), Tap("PlayerSecond", 3), Seconds(1.2); }},
+      {"DuelModePanel", 2.0, [] { Load(5), Seconds(1.5); }},
+      {"DuelRound", 3.5, DuelRound},
+      {"DuelResultPanel", 2.0, DuelResult},
+  };
+  return screens;
+}
+
+}  // namespace bench
