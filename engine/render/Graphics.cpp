@@ -20,6 +20,10 @@
 #include <unordered_set>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace eng {
 namespace {
 
@@ -425,10 +429,163 @@ std::shared_ptr<Texture> Graphics::RenderText(const std::string& text, int pixel
 
 namespace {
 
+FillPath gFillPath = FillPath::Direct;
+
 // v / 255, rounded, for v up to 255 * 255.
 inline uint32_t Div255(uint32_t v) {
   v += 128;
   return (v + (v >> 8)) >> 8;
+}
+
+// One premultiplied source pixel (pa, pr, pg, pb: 0..255, tint applied) over a frame pixel.
+inline void BlendOver(uint32_t& d, uint32_t pa, uint32_t pr, uint32_t pg, uint32_t pb) {
+  if (pa >= 255) {
+    d = 0xFF000000u | std::min(pr, 255u) << 16 | std::min(pg, 255u) << 8 | std::min(pb, 255u);
+    return;
+  }
+  const uint32_t inv = 255 - pa;
+  const uint32_t outA = pa + Div255((d >> 24) * inv);
+  const uint32_t outR = pr + Div255(((d >> 16) & 255) * inv);
+  const uint32_t outG = pg + Div255(((d >> 8) & 255) * inv);
+  const uint32_t outB = pb + Div255((d & 255) * inv);
+  d = std::min(outA, 255u) << 24 | std::min(outR, 255u) << 16 | std::min(outG, 255u) << 8 |
+      std::min(outB, 255u);
+}
+
+// Where each destination column (or row) samples the source: the two texels and the weight of
+// the second (0..256), for bilinear filtering with pixel centres on texel centres.
+struct Tap {
+  int i0, i1;
+  uint32_t w;
+};
+
+void SampleTaps(std::vector<Tap>& out, int from, int to, float dst0, float dstSize, int src0,
+                int srcSize, bool flip) {
+  out.clear();
+  const float scale = static_cast<float>(srcSize) / dstSize;
+  for (int x = from; x < to; ++x) {
+    float t = (static_cast<float>(x) + 0.5f - dst0) * scale;
+    if (flip) t = static_cast<float>(srcSize) - t;
+    float u = static_cast<float>(src0) + t - 0.5f;
+    float fl = std::floor(u);
+    int i = static_cast<int>(fl);
+    uint32_t w = static_cast<uint32_t>(std::lround((u - fl) * 256.0f));
+    if (w == 256) ++i, w = 0;
+    // A weight of 0 samples one texel: a picture drawn texel for pixel needs no filtering.
+    const int i0 = std::clamp(i, src0, src0 + srcSize - 1);
+    const int i1 = w == 0 ? i0 : std::clamp(i + 1, src0, src0 + srcSize - 1);
+    out.push_back({i0, i1, i0 == i1 ? 0u : w});
+  }
+}
+
+// An upright texture (maybe mirrored) drawn into a rectangle of the frame, straight into its
+// pixels: bilinear filtering (none where it lands texel for pixel), tint, source-over blending,
+// clipped. Much faster than the renderer's scaled copy, which builds a filtered copy per call.
+// The texture's premultiplied pixels, made once.
+const std::vector<uint32_t>& Premultiplied(const Texture& tex) {
+  auto& m = const_cast<Texture&>(tex);
+  if (!m.premultiplied.empty() || !tex.surface) return m.premultiplied;
+  const SDL_Surface* ts = tex.surface;
+  m.premultiplied.resize(static_cast<size_t>(ts->w) * ts->h);
+  bool opaque = true;
+  for (int y = 0; y < ts->h; ++y) {
+    const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(ts->pixels) +
+                                                       static_cast<size_t>(y) * ts->pitch);
+    uint32_t* out = m.premultiplied.data() + static_cast<size_t>(y) * ts->w;
+    for (int x = 0; x < ts->w; ++x) {
+      const uint32_t t = in[x], a = t >> 24;
+      opaque = opaque && a == 255;
+      out[x] = a == 255 ? t
+                        : a << 24 | Div255(((t >> 16) & 255) * a) << 16 |
+                              Div255(((t >> 8) & 255) * a) << 8 | Div255((t & 255) * a);
+    }
+  }
+  m.opaque = opaque;
+  return m.premultiplied;
+}
+
+// Linear mix of two premultiplied pixels, w of the second in 0..256, two channels at a time.
+inline uint32_t Mix(uint32_t p, uint32_t q, uint32_t w) {
+  if (p == q || w == 0) return p;
+  const uint32_t iw = 256 - w;
+  const uint32_t rb = ((p & 0x00FF00FFu) * iw + (q & 0x00FF00FFu) * w) >> 8 & 0x00FF00FFu;
+  const uint32_t ag = (((p >> 8) & 0x00FF00FFu) * iw + ((q >> 8) & 0x00FF00FFu) * w) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+// An upright texture (maybe mirrored) drawn into a rectangle of the frame, straight into its
+// pixels: bilinear filtering (none where it lands texel for pixel), tint, source-over blending,
+// clipped. Much faster than the renderer's scaled copy, which builds a filtered copy per call.
+void BlitUpright(const Texture& tex, const SDL_Rect& src, const SDL_FRect& at, bool flipX,
+                 bool flipY, Color tint) {
+  State& s = S();
+  const SDL_Surface* ts = tex.surface;
+  if (!ts || !s.frame || at.w <= 0 || at.h <= 0) return;
+  SDL_Rect sr = src, whole{0, 0, ts->w, ts->h};
+  if (!SDL_IntersectRect(&sr, &whole, &sr)) return;
+  // A picture at its own size lands on whole pixels, as the renderer puts it, so that text and
+  // pictures drawn texel for pixel stay crisp instead of being filtered half a pixel off.
+  SDL_FRect dst = at;
+  if (std::fabs(dst.w - static_cast<float>(sr.w)) < 0.01f &&
+      std::fabs(dst.h - static_cast<float>(sr.h)) < 0.01f) {
+    dst = {std::floor(dst.x), std::floor(dst.y), static_cast<float>(sr.w),
+           static_cast<float>(sr.h)};
+  }
+  const int x0 = std::max(s.clip.x, static_cast<int>(std::ceil(dst.x - 0.5f)));
+  const int x1 = std::min(s.clip.x + s.clip.w, static_cast<int>(std::ceil(dst.x + dst.w - 0.5f)));
+  const int y0 = std::max(s.clip.y, static_cast<int>(std::ceil(dst.y - 0.5f)));
+  const int y1 = std::min(s.clip.y + s.clip.h, static_cast<int>(std::ceil(dst.y + dst.h - 0.5f)));
+  if (x0 >= x1 || y0 >= y1) return;
+  SDL_RenderFlush(s.renderer);
+
+  const std::vector<uint32_t>& texels = Premultiplied(tex);
+  static std::vector<Tap> cols, rows;
+  SampleTaps(cols, x0, x1, dst.x, dst.w, sr.x, sr.w, flipX);
+  SampleTaps(rows, y0, y1, dst.y, dst.h, sr.y, sr.h, flipY);
+  const uint32_t tr = FrameBuffer::ToByte(tint.r) + 1, tg = FrameBuffer::ToByte(tint.g) + 1,
+                 tb = FrameBuffer::ToByte(tint.b) + 1, ta = FrameBuffer::ToByte(tint.a) + 1;
+  const bool tinted = tr != 256 || tg != 256 || tb != 256 || ta != 256;
+  const int fpitch = s.frame->pitch / 4;
+  auto* frame = static_cast<uint32_t*>(s.frame->pixels);
+  // Texel for pixel along x: whole rows copy or blend without filtering.
+  const bool oneToOne = !flipX && cols.back().i0 - cols.front().i0 == x1 - x0 - 1 &&
+                        std::all_of(cols.begin(), cols.end(), [](const Tap& t) { return !t.w; });
+
+  for (int y = y0; y < y1; ++y) {
+    const Tap& ry = rows[static_cast<size_t>(y - y0)];
+    const uint32_t* r0 = texels.data() + static_cast<size_t>(ry.i0) * ts->w;
+    const uint32_t* r1 = texels.data() + static_cast<size_t>(ry.i1) * ts->w;
+    uint32_t* row = frame + static_cast<size_t>(y) * fpitch;
+    if (oneToOne && !ry.w && !tinted) {
+      const uint32_t* in = r0 + cols.front().i0;
+      if (tex.opaque) {
+        std::copy(in, in + (x1 - x0), row + x0);
+        continue;
+      }
+      for (int x = x0; x < x1; ++x, ++in) {
+        const uint32_t p = *in, a = p >> 24;
+        if (a == 255)
+          row[x] = p;
+        else if (a)
+          BlendOver(row[x], a, (p >> 16) & 255, (p >> 8) & 255, p & 255);
+      }
+      continue;
+    }
+    for (int x = x0; x < x1; ++x) {
+      const Tap& cx = cols[static_cast<size_t>(x - x0)];
+      const uint32_t p =
+          Mix(Mix(r0[cx.i0], r0[cx.i1], cx.w), Mix(r1[cx.i0], r1[cx.i1], cx.w), ry.w);
+      uint32_t pa = p >> 24;
+      if (!pa) continue;
+      uint32_t pr = (p >> 16) & 255, pg = (p >> 8) & 255, pb = p & 255;
+      if (tinted) {
+        pa = pa * ta >> 8;
+        pr = (pr * tr >> 8) * ta >> 8, pg = (pg * tg >> 8) * ta >> 8, pb = (pb * tb >> 8) * ta >> 8;
+        if (!pa) continue;
+      }
+      BlendOver(row[x], pa, pr, pg, pb);
+    }
+  }
 }
 
 // A texture drawn onto a parallelogram of the frame, straight into its pixels: bilinear
@@ -558,9 +715,9 @@ void Graphics::DrawQuad(const Texture& tex, const SDL_Rect* src, const Vector2 c
   if (!S().renderer || !tex.surface || tint.a <= 0) return;
   SDL_Rect r = src ? *src : SDL_Rect{0, 0, tex.width, tex.height};
   Vector2 eu = corners[1] - corners[0], ev = corners[3] - corners[0];
-  if (std::fabs(eu.y) < 1e-3f && std::fabs(ev.x) < 1e-3f &&
+  if (gFillPath == FillPath::Renderer && std::fabs(eu.y) < 1e-3f && std::fabs(ev.x) < 1e-3f &&
       Vector2::Distance(corners[0] + eu + ev, corners[2]) < 0.05f) {
-    // Upright (maybe mirrored): SDL's own scaled copy is the fastest way.
+    // Upright (maybe mirrored), through SDL's own scaled copy: the reference look.
     if (SDL_Texture* t = TextureOf(tex)) {
       SDL_Color k = ToSdl(tint);
       SDL_SetTextureColorMod(t, k.r, k.g, k.b);
@@ -575,6 +732,13 @@ void Graphics::DrawQuad(const Texture& tex, const SDL_Rect* src, const Vector2 c
                           static_cast<SDL_RendererFlip>(flip));
       return;
     }
+  }
+  if (std::fabs(eu.y) < 1e-3f && std::fabs(ev.x) < 1e-3f &&
+      Vector2::Distance(corners[0] + eu + ev, corners[2]) < 0.05f) {
+    SDL_FRect dst{std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[3].y),
+                  std::fabs(eu.x), std::fabs(ev.y)};
+    BlitUpright(tex, r, dst, eu.x < 0, ev.y < 0, tint);
+    return;
   }
   if (Vector2::Distance(corners[0] + eu + ev, corners[2]) < 0.05f) {
     FillParallelogram(tex, r, corners[0], eu, ev, tint);
@@ -605,17 +769,81 @@ void Graphics::DrawTexture(const Texture& tex, const SDL_FRect& dst, Color tint,
   DrawQuad(tex, src, corners, tint);
 }
 
+namespace {
+
+// Fills pixel rectangles straight into the frame, clipped, with the same result as the
+// renderer's blended fill (colour premultiplied, then dst × (255 − a) / 255 added), but without
+// its per-pixel overhead: a full-screen veil costs a fraction of a millisecond.
+void FillFrameRects(const SDL_Rect* rects, int n, Color c) {
+  State& s = S();
+  if (!s.frame || n <= 0) return;
+  SDL_Color k = ToSdl(c);
+  if (k.a == 0) return;
+  SDL_RenderFlush(s.renderer);  // what the renderer has queued lands first
+  auto* frame = static_cast<uint32_t*>(s.frame->pixels);
+  const int pitch = s.frame->pitch / 4;
+  const uint32_t a = k.a, inv = 255 - a;
+  const uint32_t pr = k.r * a / 255, pg = k.g * a / 255, pb = k.b * a / 255;
+  const uint32_t addRB = (pr << 16) | pb, addAG = (a << 16) | pg;
+  const uint32_t solid = (255u << 24) | (uint32_t{k.r} << 16) | (uint32_t{k.g} << 8) | k.b;
+  const SDL_Rect& clip = s.clip;
+  for (int i = 0; i < n; ++i) {
+    SDL_Rect r;
+    if (!SDL_IntersectRect(&rects[i], &clip, &r)) continue;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      uint32_t* px = frame + static_cast<size_t>(y) * pitch + r.x;
+      uint32_t* end = px + r.w;
+      if (a == 255) {
+        std::fill(px, end, solid);
+        continue;
+      }
+      // (v + 1 + (v >> 8)) >> 8 is v / 255 exactly for every product of two bytes, which lets
+      // four pixels go at a time in 16-bit lanes (and two channels at a time for the rest).
+#if defined(__SSE2__)
+      const __m128i vinv = _mm_set1_epi16(static_cast<short>(inv)), one = _mm_set1_epi16(1);
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i add = _mm_set1_epi32(static_cast<int>((a << 24) | (pr << 16) | (pg << 8) | pb));
+      for (; end - px >= 4; px += 4) {
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
+        __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), vinv);
+        __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), vinv);
+        lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(lo, one), _mm_srli_epi16(lo, 8)), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(hi, one), _mm_srli_epi16(hi, 8)), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(px),
+                         _mm_add_epi8(_mm_packus_epi16(lo, hi), add));
+      }
+#endif
+      for (; px != end; ++px) {
+        const uint32_t d = *px;
+        uint32_t rb = (d & 0x00FF00FFu) * inv, ag = ((d >> 8) & 0x00FF00FFu) * inv;
+        rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        ag = ((ag + 0x00010001u + ((ag >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        *px = ((rb + addRB) & 0x00FF00FFu) | (((ag + addAG) & 0x00FF00FFu) << 8);
+      }
+    }
+  }
+}
+
+}  // namespace
+
 void Graphics::FillRect(const SDL_FRect& r, Color c) {
   SDL_Renderer* rd = S().renderer;
   if (!rd) return;
-  SDL_Color k = ToSdl(c);
-  SDL_SetRenderDrawColor(rd, k.r, k.g, k.b, k.a);
-  SDL_RenderFillRectF(rd, &r);
+  if (gFillPath == FillPath::Renderer) {
+    SDL_Color k = ToSdl(c);
+    SDL_SetRenderDrawColor(rd, k.r, k.g, k.b, k.a);
+    SDL_RenderFillRectF(rd, &r);
+    return;
+  }
+  // Whole pixels as the renderer takes a float rectangle: truncated, at least one pixel.
+  const SDL_Rect px{static_cast<int>(r.x), static_cast<int>(r.y),
+                    std::max(static_cast<int>(r.w), 1), std::max(static_cast<int>(r.h), 1)};
+  FillFrameRects(&px, 1, c);
 }
 
 namespace {
 
-// A convex outline filled as a triangle fan around its centre.
+// A convex outline filled as a triangle fan around its centre (the triangles shape fill).
 void FillFan(Vector2 centre, const std::vector<Vector2>& ring, Color c) {
   if (ring.size() < 3) return;
   SDL_Color k = ToSdl(c);
@@ -635,11 +863,56 @@ int ArcSegments(float radius) {
   return std::clamp(static_cast<int>(2 * kPi * radius / 6), 12, 128);
 }
 
+// Rows of a shape that is symmetric about its vertical middle line, as pixel spans: a pixel is
+// inside when its centre is. `halfWidth(yc)` gives the half width at a row centre (negative:
+// the row is empty). Rows with the same span are merged; the span list is kept between calls
+// so a steady frame allocates nothing.
+template <class HalfWidth>
+void FillRows(float centreX, float top, float bottom, Color c, HalfWidth halfWidth) {
+  if (!S().renderer) return;
+  static std::vector<SDL_Rect> spans;
+  spans.clear();
+  const int y0 = static_cast<int>(std::ceil(top - 0.5f));
+  const int y1 = static_cast<int>(std::ceil(bottom - 0.5f));
+  for (int y = y0; y < y1; ++y) {
+    float hw = halfWidth(static_cast<float>(y) + 0.5f);
+    if (hw <= 0) continue;
+    const int x0 = static_cast<int>(std::ceil(centreX - hw - 0.5f));
+    const int x1 = static_cast<int>(std::ceil(centreX + hw - 0.5f));
+    if (x1 <= x0) continue;
+    if (!spans.empty()) {
+      SDL_Rect& last = spans.back();
+      if (last.x == x0 && last.w == x1 - x0 && last.y + last.h == y) {
+        last.h += 1;
+        continue;
+      }
+    }
+    spans.push_back({x0, y, x1 - x0, 1});
+  }
+  FillFrameRects(spans.data(), static_cast<int>(spans.size()), c);
+}
+
 }  // namespace
+
+void Graphics::SetFillPath(FillPath path) { gFillPath = path; }
 
 void Graphics::FillRoundedRect(const SDL_FRect& r, float radius, Color c) {
   radius = std::clamp(radius, 0.0f, std::min(r.w, r.h) * 0.5f);
   if (radius < 0.5f) return FillRect(r, c);
+  if (gFillPath == FillPath::Direct) {
+    const float top = r.y, bottom = r.y + r.h, half = r.w * 0.5f, straight = half - radius;
+    FillRows(r.x + half, top, bottom, c, [&](float yc) {
+      float dy = 0;
+      if (yc < top + radius)
+        dy = top + radius - yc;
+      else if (yc > bottom - radius)
+        dy = yc - (bottom - radius);
+      if (dy <= 0) return half;
+      float d2 = radius * radius - dy * dy;
+      return d2 <= 0 ? -1.0f : straight + std::sqrt(d2);
+    });
+    return;
+  }
   int per = std::max(3, ArcSegments(radius) / 4);
   std::vector<Vector2> ring;
   // Corners clockwise on screen from the top left.
@@ -659,6 +932,13 @@ void Graphics::FillRoundedRect(const SDL_FRect& r, float radius, Color c) {
 
 void Graphics::FillCircle(Vector2 centre, float radius, Color c) {
   if (radius <= 0) return;
+  if (gFillPath == FillPath::Direct) {
+    FillRows(centre.x, centre.y - radius, centre.y + radius, c, [&](float yc) {
+      float dy = yc - centre.y, d2 = radius * radius - dy * dy;
+      return d2 <= 0 ? -1.0f : std::sqrt(d2);
+    });
+    return;
+  }
   int n = ArcSegments(radius);
   std::vector<Vector2> ring(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -21,6 +22,7 @@ struct Light3D;
 
 // How the lines of a multi-line text line up with each other.
 enum class TextAlign { Left, Center, Right };
+enum class FillPath { Direct, Renderer };
 
 // A picture loaded from assets/ (SVG or PNG). `surface` keeps the pixels (ARGB8888) for the 3D
 // rasterizer; `texture` belongs to the frame's renderer.
@@ -30,6 +32,10 @@ struct Texture {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;
   bool placeholder = false;  // the file was missing or unreadable
+  // The same pixels with their colour premultiplied by alpha, made at the first direct draw
+  // (the frame's own blits filter and blend in this form), and whether every pixel is opaque.
+  std::vector<uint32_t> premultiplied;
+  bool opaque = false;
   ~Texture();
 };
 
@@ -115,6 +121,10 @@ class Graphics {
                        Color tint = Color::white());
   static void FillRect(const SDL_FRect& r, Color c);
   static void FillRoundedRect(const SDL_FRect& r, float radius, Color c);
+  // How rectangles, rounded rectangles and circles are filled: as pixel spans written straight
+  // into the frame (the default, many times faster), or through the renderer's own fills and
+  // triangle fans (the reference the direct path is checked against).
+  static void SetFillPath(FillPath path);
   static void FillCircle(Vector2 centre, float radius, Color c);
   // Triangles in screen space with per-vertex colours (lines, particles, meshes drawn 2D).
   static void DrawTriangles(const SDL_Vertex* vertices, int count, const Texture* tex = nullptr);

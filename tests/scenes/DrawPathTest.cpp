@@ -1,0 +1,91 @@
+// The frame's own fills and blits against the renderer's: the same screens drawn both ways look
+// the same to within a small tolerance (filtering and rounding differ by a level or two, edges
+// of shapes by a pixel).
+#include "tests/scenes/ShellScenario.h"
+
+#include "engine/harness/Modules.h"
+#include "engine/render/Graphics.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace shelltest {
+namespace {
+
+struct ScreenCase {
+  std::string label;
+  int scene;
+  std::function<void()> play;  // after the load, to the state drawn
+};
+
+std::vector<uint32_t> Draw(eng::FillPath path) {
+  eng::Graphics::SetFillPath(path);
+  eng::Graphics::RenderFrame();
+  SDL_Surface* f = eng::Graphics::frame();
+  std::vector<uint32_t> px(static_cast<size_t>(f->w) * f->h);
+  for (int y = 0; y < f->h; ++y) {
+    const auto* row =
+        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(f->pixels) + y * f->pitch);
+    std::copy(row, row + f->w, px.begin() + static_cast<size_t>(y) * f->w);
+  }
+  return px;
+}
+
+class DrawPath : public ShellScenario, public ::testing::WithParamInterface<ScreenCase> {
+ protected:
+  void TearDown() override {
+    eng::Graphics::SetFillPath(eng::FillPath::Direct);
+    ShellScenario::TearDown();
+  }
+};
+
+TEST_P(DrawPath, LooksLikeTheRenderersOwnDrawing) {
+  ASSERT_TRUE(eng::Graphics::Init());
+  eng::InstallEngineModules();
+  Load(GetParam().scene);
+  GetParam().play();
+  const std::vector<uint32_t> reference = Draw(eng::FillPath::Renderer);
+  const std::vector<uint32_t> direct = Draw(eng::FillPath::Direct);
+
+  double sum = 0;
+  size_t far = 0;
+  for (size_t i = 0; i < reference.size(); ++i) {
+    int worst = 0;
+    for (int shift : {0, 8, 16}) {
+      int d = std::abs(static_cast<int>((reference[i] >> shift) & 255) -
+                       static_cast<int>((direct[i] >> shift) & 255));
+      sum += d;
+      worst = std::max(worst, d);
+    }
+    far += worst > 48;
+  }
+  const double mean = sum / (3.0 * reference.size());
+  EXPECT_LT(mean, 0.25) << "mean difference per channel";
+  EXPECT_LT(static_cast<double>(far) / reference.size(), 0.001) << far << " pixels differ a lot";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DrawPath,
+                         ::testing::Values(ScreenCase{"MainMenu", 2, [] { play::Seconds(3); }},
+                                           ScreenCase{"SettingsPopup", 2,
+                                                      [] {
+                                                        play::Seconds(3);
+                                                        play::Tap<eng::Button>("Open_Setting");
+                                                        play::Seconds(1);
+                                                      }},
+                                           ScreenCase{"Selection", 3, [] { play::Seconds(2); }},
+                                           ScreenCase{"HandGameRound", 9,
+                                                      [] {
+                                                        play::Seconds(0.5);
+                                                        play::Tap("Rock", 3);
+                                                        play::Seconds(1.2);
+                                                      }},
+                                           ScreenCase{"DuelModePanel", 5,
+                                                      [] { play::Seconds(1.5); }}),
+                         [](const auto& info) { return info.param.label; });
+
+}  // namespace
+}  // namespace shelltest
