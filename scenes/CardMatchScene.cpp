@@ -15,6 +15,8 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "games/cards/Card.h"
 #include "games/cards/FlipCardController.h"
@@ -39,8 +41,9 @@ using eng::Vector3;
 
 namespace {
 
-// The card colliders' layer.
+// The card colliders' layer, and the backdrop's (seen only by its own camera).
 constexpr int kCardLayer = 8;
+constexpr int kBackdropLayer = 9;
 
 // The camera shows y from -8.5 to 8.5 and x from about -15.1 to 15.1, so a card at the deal's
 // start (x = -18) and at the fly-off's end (x = 17.64) is out of sight.
@@ -49,9 +52,6 @@ constexpr float kPixelsPerUnit = 720 / (2 * kViewHalfHeight);
 // The board's middle: below the home and settings buttons.
 constexpr float kBoardY = -1.3f;
 constexpr float kCardThickness = 0.24f;
-
-const Color kWood = Color::Hex(0xC98B55);
-const Color kWoodLight = Color::Hex(0xE0A96D);
 
 struct Layout {
   int columns, rows;
@@ -148,18 +148,22 @@ std::shared_ptr<eng::Material> Picture(const std::string& path, const std::strin
 
 // ---- the board ----
 
+// The sky and the wooden tray are one flat picture drawn by a camera of their own before the
+// cards, so the cards' camera only draws the cards over it.
 void BuildBackdrop() {
-  const float h = kViewHalfHeight * 2, w = h * 16 / 9;
-  AddMesh(nullptr, "Backdrop", Quad({w, h}, false), Picture("backgrounds/sky.svg", "Sky"),
-          {0, 0, 8});
-  GameObject* tray = GameObject::Create("Tray");
-  tray->transform()->setPosition({0, kBoardY + 0.1f, 1.2f});
-  AddMesh(tray, "Rim", RoundedSlab({28.8f, 13.2f}, 0.6f, 1.2f, 5),
-          eng::Material::Create(kWood, "Wood"), {0, 0, 0.3f});
-  AddMesh(tray, "Felt", RoundedSlab({27.8f, 12.2f}, 0.4f, 0.9f, 5),
-          eng::Material::Create(kWoodLight, "WoodLight"), {0, 0, 0});
-  AddMesh(tray, "Outline", RoundedSlab({29.1f, 13.5f}, 0.4f, 1.35f, 5),
-          eng::Material::Create(kit::kInk, "Ink"), {0, 0, 0.6f});
+  GameObject* camObj = GameObject::Create("BackdropCamera");
+  camObj->transform()->setPosition({0, 0, -10});
+  auto* cam = camObj->AddComponent<eng::Camera>();
+  cam->orthographic = true;
+  cam->orthographicSize = kViewHalfHeight;
+  cam->depth = -1;
+  cam->cullingMask = 1 << kBackdropLayer;
+  cam->backgroundColor = kit::kSky;
+
+  GameObject* table = GameObject::Create("Table");
+  table->layer = kBackdropLayer;
+  table->AddComponent<eng::SpriteRenderer>()->sprite =
+      eng::Sprite::Load("cards/table.svg", kPixelsPerUnit);
 
   GameObject* sun = GameObject::Create("KeyLight");
   sun->transform()->setEulerAngles({35, -30, 0});
@@ -274,7 +278,8 @@ void BuildCardMatch() {
   cam->orthographic = true;
   cam->orthographicSize = kViewHalfHeight;
   cam->farClipPlane = 40;
-  cam->backgroundColor = kit::kSky;
+  cam->clearFlags = eng::CameraClearFlags::Depth;
+  cam->cullingMask = ~(1 << kBackdropLayer);
 
   BuildBackdrop();
   BuildShuffleSoundPool();
