@@ -53,6 +53,22 @@ const nlohmann::json& Settings::At(std::string_view path) {
   return *cur;
 }
 
+void Settings::SetAt(std::string_view path, nlohmann::json value) {
+  nlohmann::json* cur = &R();
+  size_t start = 0;
+  for (;;) {
+    size_t dot = path.find('.', start);
+    std::string key(path.substr(start, dot == std::string_view::npos ? path.npos : dot - start));
+    if (!cur->is_object()) *cur = nlohmann::json::object();
+    if (dot == std::string_view::npos) {
+      (*cur)[key] = std::move(value);
+      return;
+    }
+    cur = &(*cur)[key];
+    start = dot + 1;
+  }
+}
+
 std::string Settings::GetString(std::string_view path, const std::string& def) {
   auto& v = At(path);
   return v.is_string() ? v.get<std::string>() : def;

@@ -20,6 +20,9 @@ class Settings {
   static std::string GetString(std::string_view path, const std::string& def = "");
   static double GetNumber(std::string_view path, double def = 0);
   static bool GetBool(std::string_view path, bool def = false);
+  // Sets the value at a dotted path, creating the objects on the way (a value that is not an
+  // object on the way is replaced). Readers see it at their next read.
+  static void SetAt(std::string_view dottedPath, nlohmann::json value);
 };
 
 }  // namespace eng

@@ -246,6 +246,21 @@ void Runner::Execute(const ScriptCommand& c) {
     case K::Screenshot:
       screenshots_.push_back(c.text);
       break;
+    case K::Set: {
+      // Bare true, false and numbers are values of their kind; anything else is text.
+      nlohmann::json value = c.value;
+      if (!c.valueQuoted) {
+        if (c.value == "true" || c.value == "false") {
+          value = c.value == "true";
+        } else {
+          auto n = nlohmann::json::parse(c.value, nullptr, false);
+          if (!n.is_discarded() && n.is_number()) value = n;
+        }
+      }
+      Settings::SetAt(c.text, value);
+      Trace::Emit("set", {{"key", c.text}, {"value", value}});
+      break;
+    }
     case K::Quit:
       Application::Quit();
       break;

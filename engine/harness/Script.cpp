@@ -231,6 +231,19 @@ ScriptCommand ParseLine(const std::vector<Token>& tokens) {
     if (args[0].text.empty()) throw LineError{"screenshot needs a non-empty path"};
     command.kind = Kind::Screenshot;
     command.text = args[0].text;
+  } else if (name == "set") {
+    ExpectCount(args, 2, name, "KEY VALUE");
+    const std::string& key = args[0].text;
+    bool goodKey =
+        !args[0].quoted && !key.empty() && key.front() != '.' && key.back() != '.' &&
+        key.find("..") == std::string::npos &&
+        std::all_of(key.begin(), key.end(), [](char c) { return IsIdentifierChar(c) || c == '.'; });
+    if (!goodKey)
+      throw LineError{"bad setting key " + Quote(key) + " (expected a dotted name like ads.fill)"};
+    command.kind = Kind::Set;
+    command.text = key;
+    command.value = args[1].text;
+    command.valueQuoted = args[1].quoted;
   } else if (name == "quit") {
     ExpectCount(args, 0, name, "");
     command.kind = Kind::Quit;
@@ -360,6 +373,9 @@ std::string DescribeCommand(const ScriptCommand& c) {
       return c.on ? "network on" : "network off";
     case Kind::Screenshot:
       return "screenshot " + (NeedsQuotes(c.text) ? QuotedText(c.text) : c.text);
+    case Kind::Set:
+      return "set " + c.text + " " +
+             (c.valueQuoted || NeedsQuotes(c.value) ? QuotedText(c.value) : c.value);
     case Kind::Quit:
       return "quit";
   }

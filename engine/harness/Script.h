@@ -24,6 +24,9 @@
 //   T background SECONDS      the app goes to the background; the real clock jumps by SECONDS
 //   T network on|off          network reachability
 //   T screenshot PATH         save the frame (PATH bare, or quoted when it holds spaces)
+//   T set KEY VALUE           change a setting of the --config file while the game runs: KEY
+//                             is a dotted path ("ads.fill"), VALUE true, false, a number or
+//                             text (quoted when it holds spaces; "" is the empty text)
 //   T quit                    end the run
 //
 // Quoted text takes `\"` for a quote and `\\` for a backslash. Operation names are
@@ -52,6 +55,7 @@ struct ScriptCommand {
     Background,
     Network,
     Screenshot,
+    Set,
     Quit
   };
 
@@ -59,8 +63,10 @@ struct ScriptCommand {
   Kind kind = Kind::Quit;
   int line = 0;  // 1-based line in the script, for messages
   float x = 0, y = 0, x2 = 0, y2 = 0;
-  double seconds = 0;      // hold, drag and background durations
-  std::string text;        // object name, operation, key name or screenshot path
+  double seconds = 0;  // hold, drag and background durations
+  std::string text;    // object name, operation, key name, screenshot path or setting key
+  std::string value;   // set: the value as written (bare or quoted text)
+  bool valueQuoted = false;
   std::optional<int> arg;  // the N of @Operation(N)
   bool on = false;         // network on/off
 };

@@ -1,7 +1,9 @@
 // The headless harness: a script drives a real scene through the runner, in-process and through
 // the duoplay executable.
+#include "engine/core/Application.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
@@ -160,6 +162,51 @@ TEST_F(DuoplayBinaryTest, BadOptionsAndScriptsExitWithTwo) {
   EXPECT_EQ(RunBinary("--headless --scene 99 --data-dir " + (dir / "d").string(), &err), 2);
   EXPECT_EQ(RunBinary("--help"), 0);
   fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RunnerTest, SetChangesASettingWhileTheGameRuns) {
+  World::Get().Clear();
+  SceneManager::ClearRegistry();
+  SceneManager::Register(0, "Buttons", BuildButtonScene);
+  Application::Reset();  // an earlier run asked to quit
+  Settings::Set({{"ads", {{"fill", true}}}});
+  fs::path dir = TempDir("runner-set");
+  Options o;
+  o.headless = true;
+  o.dataDir = dir.string();
+  o.trace = (dir / "trace.jsonl").string();
+  auto script = ParseScript(
+      "0.2 set ads.fill false\n"
+      "0.2 set ads.loadSeconds 2.5\n"
+      "0.2 set consent.error \"no service\"\n"
+      "0.2 set consent.status 3\n"
+      "0.2 set families true\n"
+      "0.5 quit\n");
+  ASSERT_TRUE(script.ok());
+  std::optional<bool> fillSeenAt01;
+  Runner r;
+  ASSERT_EQ(r.Start(o, script.commands), 0);
+  while (!r.finished()) {
+    r.Step();
+    if (Time::realtimeExact() < 0.15) fillSeenAt01 = Settings::GetBool("ads.fill", false);
+  }
+  r.Stop();
+  EXPECT_EQ(fillSeenAt01, true);
+  EXPECT_FALSE(Settings::GetBool("ads.fill", true));
+  EXPECT_DOUBLE_EQ(Settings::GetNumber("ads.loadSeconds"), 2.5);
+  EXPECT_EQ(Settings::GetString("consent.error"), "no service");
+  EXPECT_DOUBLE_EQ(Settings::GetNumber("consent.status"), 3);
+  EXPECT_TRUE(Settings::GetBool("families"));
+  int sets = 0;
+  for (auto& rec : ReadTrace(dir / "trace.jsonl")) sets += rec["kind"] == "set";
+  EXPECT_EQ(sets, 5);
+  Settings::Set(nlohmann::json::object());
+  World::Get().Clear();
+  SceneManager::ClearRegistry();
 }
 
 }  // namespace

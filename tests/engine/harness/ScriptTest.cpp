@@ -38,6 +38,8 @@ void ExpectSame(const ScriptCommand& actual, const ScriptCommand& expected) {
   EXPECT_EQ(actual.text, expected.text);
   EXPECT_EQ(actual.arg, expected.arg);
   EXPECT_EQ(actual.on, expected.on);
+  EXPECT_EQ(actual.value, expected.value);
+  EXPECT_EQ(actual.valueQuoted, expected.valueQuoted);
 }
 
 std::vector<GoodCase> GoodCases() {
@@ -101,6 +103,15 @@ std::vector<GoodCase> GoodCases() {
   c = Make(10, Kind::Screenshot);
   c.text = "my shots/menu.png";
   add("10 screenshot \"my shots/menu.png\"", c, "screenshot \"my shots/menu.png\"");
+  c = Make(10, Kind::Set);
+  c.text = "ads.fill";
+  c.value = "false";
+  add("10 set ads.fill false", c, "set ads.fill false");
+  c = Make(10, Kind::Set);
+  c.text = "consent.error";
+  c.value = "no service";
+  c.valueQuoted = true;
+  add("10 set consent.error \"no service\"", c, "set consent.error \"no service\"");
   add("11 quit", Make(11, Kind::Quit), "quit");
   add("\t11   quit   ", Make(11, Kind::Quit), "quit");
   return cases;
@@ -185,6 +196,9 @@ TEST_F(ScriptTest, BadLinesAreAllReportedWithTheirLineNumbers) {
       {"1 screenshot", "screenshot needs PATH"},
       {"1 screenshot \"\"", "non-empty path"},
       {"1 quit now", "quit takes no arguments; unexpected 'now'"},
+      {"1 set ads.fill", "set needs KEY VALUE"},
+      {"1 set ads..fill true", "bad setting key 'ads..fill'"},
+      {"1 set \"ads.fill\" true", "bad setting key"},
   };
   std::string script;
   for (const BadCase& bc : cases) script += bc.line + "\n";
