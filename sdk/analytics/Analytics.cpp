@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "engine/render/Graphics.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -78,9 +79,15 @@ double FetchSeconds() { return Seconds("analytics.fetchSeconds", 1.0); }
 
 std::string PathIn(const char* file) { return (fs::path(S().dataDir) / file).string(); }
 
+// The setting's path; else the data directory's file where there is one; else the
+// configuration the game ships with (every switch on).
 std::string RemoteConfigPath() {
   std::string p = eng::Settings::GetString("analytics.remoteConfigPath");
-  return p.empty() ? PathIn(Analytics::kRemoteConfigFile) : p;
+  if (!p.empty()) return p;
+  std::string local = PathIn(Analytics::kRemoteConfigFile);
+  std::error_code ec;
+  if (fs::exists(local, ec)) return local;
+  return eng::Graphics::AssetRoot() + "/" + Analytics::kShippedRemoteConfig;
 }
 
 std::string NewSessionId() {

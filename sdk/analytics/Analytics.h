@@ -2,8 +2,10 @@
 // from it. It stands in for a hosted analytics SDK and keeps everything on this machine:
 //   - events go, one JSON line each, to `analytics-events.jsonl` in the data directory, and to
 //     the trace as kind "analytics" with the same fields;
-//   - remote values come from a JSON file (`remote-config.json` in the data directory, or the
-//     path in the setting "analytics.remoteConfigPath");
+//   - remote values come from a JSON file: the path in the setting "analytics.remoteConfigPath";
+//     without it `remote-config.json` in the data directory, where there is one; else the
+//     server-side configuration the game ships with (assets/config/remote-config.json: every
+//     switch on). A test that wants no remote values points the setting at a missing file;
 //   - the service's own state changes are traced as kind "analytics-sdk".
 // Settings (from --config): "analytics.initSeconds" (default 0.5), "analytics.fetchSeconds"
 // (default 1.0), "analytics.remoteConfigPath" (default empty: the data directory's file) and
@@ -37,6 +39,8 @@ class Analytics {
   // initialised (offline, or a crash) hands them to the next run.
   static constexpr const char* kPendingFile = "analytics-pending.jsonl";
   static constexpr const char* kRemoteConfigFile = "remote-config.json";
+  // Relative to the asset root.
+  static constexpr const char* kShippedRemoteConfig = "config/remote-config.json";
 
   // Asks the service to initialise. Repeated requests are harmless. It completes
   // "analytics.initSeconds" after the request, and only while the device has a network: a

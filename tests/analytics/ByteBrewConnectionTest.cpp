@@ -147,7 +147,10 @@ TEST_F(ByteBrewConnectionTest, LosingTheInitialisationStartsANewLoopWithinThirty
 // loop asks it again instead of waiting for an answer that never comes.
 TEST_F(ByteBrewConnectionTest, LosingTheInitialisationBeforeConnectingIsAskedAgain) {
   // A slow service: the loop's first attempt finds it still initialising and asks itself.
-  eng::Settings::Set({{"analytics", {{"initSeconds", 3.0}, {"fetchSeconds", 1.0}}}});
+  eng::Settings::Set({{"analytics",
+                       {{"initSeconds", 3.0},
+                        {"fetchSeconds", 1.0},
+                        {"remoteConfigPath", PathOf(Analytics::kRemoteConfigFile)}}}});
   ByteBrewConnection& c = Build();
   RunUntil(12);
   ASSERT_TRUE(c.initAttempted);
@@ -206,6 +209,8 @@ TEST_F(ByteBrewConnectionTest, AMalformedRemoteFileKeepsEverySwitchAtItsDefault)
 }
 
 TEST_F(ByteBrewConnectionTest, ASecondConnectionDestroysItselfAndTheFirstKeepsItsLoop) {
+  // No remote values, so the loop keeps attempting.
+  eng::Settings::SetAt("analytics.remoteConfigPath", (dir_ / "no-remote-config.json").string());
   eng::SceneManager::Register(0, "StartUp", [] { scenes::CreateAnalyticsObjects(); });
   eng::SceneManager::Register(2, "MainMenu", [] {});
   eng::SceneManager::LoadImmediately(0);

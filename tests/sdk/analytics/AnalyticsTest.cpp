@@ -274,6 +274,9 @@ TEST_F(AnalyticsSdkTest, AMalformedOrMissingFileLeavesTheValuesUnset) {
     eng::Trace::ClearCaptured();
     fs::remove(PathOf(Analytics::kRemoteConfigFile));
     if (c.content) WriteFile(Analytics::kRemoteConfigFile, c.content);
+    // Without a file of its own the service would read the configuration the game ships.
+    eng::Settings::SetAt("analytics.remoteConfigPath",
+                         c.content ? "" : PathOf("no-remote-config.json"));
     int calls = 0;
     Analytics::RequestRemoteConfig([&] { ++calls; });
     Initialised();
