@@ -31,6 +31,7 @@ void RegisterGameScenes() {
   SceneManager::Register(kToyBox, "ToyBox", Placeholder("Toy Box", "selection/tile_toybox.svg"));
   // Not in the selection.
   SceneManager::Register(kEngineDemo, "EngineDemo", BuildEngineDemo);
+  SceneManager::Register(kAdsDeveloper, "AdsDeveloper", BuildAdsDeveloper);
 }
 
 }  // namespace scenes

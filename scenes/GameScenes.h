@@ -20,7 +20,8 @@ enum BuildIndex : int {
   kHandGameDuo = 10,
   kPaperToss = 11,
   kToyBox = 12,
-  kEngineDemo = 13,  // a showcase of the engine's drawables, for developers
+  kEngineDemo = 13,    // a showcase of the engine's drawables, for developers
+  kAdsDeveloper = 14,  // the advertising pieces no player screen carries, for developers
 };
 
 // Registers every scene builder with the engine's scene manager.
@@ -33,5 +34,7 @@ void BuildHandGameModeChoice();
 void BuildHandGameVsComputer();
 void BuildHandGameTwoPlayers();
 void BuildEngineDemo();
+// Developer scene of the advertising pieces no player screen carries.
+void BuildAdsDeveloper();
 
 }  // namespace scenes

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
@@ -40,6 +41,9 @@ State& S() {
 }
 
 bool g_hooked = false;
+
+[[maybe_unused]] const bool kSandboxReset = eng::RunState::Register(
+    "sdk::AdsSandbox", [] { AdsSandbox::Reset(); }, eng::RunState::Phase::Engine);
 
 void Hook() {
   if (g_hooked) return;

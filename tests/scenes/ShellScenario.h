@@ -40,10 +40,12 @@ class ShellScenario : public play::FreshRun {
     eng::Trace::StartCapture();
   }
 
-  // The kept-alive ad manager the start-up scene would have made.
+  // The kept-alive ad manager the start-up scene would have made, after its hand-over to the
+  // main menu.
   MobAdsNetwork* AddAdManager() {
     auto* ads = eng::GameObject::Create("MobAdsNetwork")->AddComponent<MobAdsNetwork>();
     ads->PackageName = eng::Application::identifier();
+    ads->sceneLoadFirstTimeOnly = true;
     return ads;
   }
 

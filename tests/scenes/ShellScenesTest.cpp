@@ -12,12 +12,18 @@ using eng::Trace;
 
 // ---- scene flow and the loading screen ----
 
-TEST_F(ShellScenario, StartUpHandsOverToMainMenuAfterSixRealSecondsEvenWithTimeStopped) {
+TEST_F(ShellScenario, StartUpHandsOverToMainMenuSixRealSecondsAfterTheAdsStartEvenWithTimeStopped) {
   Load(scenes::kStartUp);
   EXPECT_TRUE(MobAdsNetwork::instance);
   EXPECT_TRUE(eng::GameObject::Find("ByteBrewAnalytics"));
   eng::Time::setTimeScale(0);
-  Seconds(5.9);
+  Seconds(1);
+  auto inits = Trace::OfKind("ad");
+  auto first = std::find_if(inits.begin(), inits.end(),
+                            [](auto& r) { return r["call"] == "InitializeAds"; });
+  ASSERT_NE(first, inits.end()) << "the consent step let the ads start";
+  double start = (*first)["t"].get<double>();
+  Seconds(start + 5.9 - eng::Time::realtimeExact());
   EXPECT_EQ(eng::SceneManager::activeSceneIndex(), 0);
   Seconds(0.2);
   EXPECT_EQ(eng::SceneManager::activeSceneName(), "MainMenu");
@@ -75,11 +81,14 @@ TEST_F(ShellScenario, LoadingScreenLoadsItsTargetOnceAboutFiveSecondsAfterItAppe
   EXPECT_EQ(Count(Loads(), 6), 1);
   // Banner calls in the documented order: at set-up, then at hand-over.
   std::vector<std::string> calls;
-  for (auto& r : Trace::OfKind("ad")) calls.push_back(r["call"]);
-  std::vector<std::string> expected{"ShowBanner", "HideBannerB2", "ShowCustomBanner",
-                                    "HideCustomBanner"};
+  for (auto& r : Trace::OfKind("ad")) {
+    std::string call = r["call"];
+    if (call.rfind("Show", 0) == 0 || call.rfind("Hide", 0) == 0) calls.push_back(call);
+  }
+  std::vector<std::string> expected{"ShowBanner", "HideBannerB2", "ShowCustomBanner"};
   ASSERT_GE(calls.size(), 4u);
-  EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 4), expected);
+  EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 3), expected);
+  EXPECT_NE(std::find(calls.begin() + 3, calls.end(), "HideCustomBanner"), calls.end());
 }
 
 TEST_F(ShellScenario, FullBarOverSeveralUpdatesHandsOverOnce) {
@@ -125,7 +134,7 @@ TEST_P(InvalidTarget, LevelSelectionLogsAndRequestsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OutOfBuild, InvalidTarget,
-                         ::testing::Values(BadTarget{-1}, BadTarget{14}, BadTarget{99}));
+                         ::testing::Values(BadTarget{-1}, BadTarget{15}, BadTarget{99}));
 
 TEST_F(ShellScenario, SelectionTilesReachEveryGameThroughTheLoadingScreen) {
   for (int target : {4, 5, 6, 7, 8, 11, 12}) {

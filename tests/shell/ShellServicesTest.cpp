@@ -75,7 +75,7 @@ TEST_F(ShellScenario, SecondOpenIsIgnoredAndCloseClearsBothFlags) {
 TEST_F(ShellScenario, SceneNamesByIndexAndTheirLimits) {
   EXPECT_EQ(LoadingController::GetSceneNameByIndex(2), "MainMenu");
   const int count = eng::SceneManager::sceneCountInBuildSettings();
-  EXPECT_EQ(count, 14);  // the game's thirteen scenes and the engine demo
+  EXPECT_EQ(count, 15);  // the game's thirteen scenes and the two developer scenes
   EXPECT_EQ(LoadingController::GetSceneNameByIndex(-1), "");
   EXPECT_EQ(LoadingController::GetSceneNameByIndex(count), "");
   EXPECT_EQ(LogCount("Invalid scene index!"), 2);

@@ -134,45 +134,10 @@ int RunBinary(const std::string& args, std::string* err = nullptr) {
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
 
-using DuoplayBinaryTest = play::FreshRun;
-
-TEST_F(DuoplayBinaryTest, HeadlessRunWritesTraceAndScreenshot) {
-  fs::path dir = TempDir("binary");
-  std::ofstream(dir / "run.txt") << "# a first look\n0.5 tap 640 360\n1.0 screenshot "
-                                 << (dir / "frame.png").string() << "\n1.5 quit\n";
-  ASSERT_EQ(RunBinary("--headless --script " + (dir / "run.txt").string() + " --trace " +
-                      (dir / "trace.jsonl").string() + " --data-dir " + (dir / "data").string()),
-            0);
-  EXPECT_TRUE(fs::exists(dir / "frame.png"));
-  auto trace = ReadTrace(dir / "trace.jsonl");
-  ASSERT_FALSE(trace.empty());
-  EXPECT_EQ(trace.front()["kind"], "scene");
-  EXPECT_EQ(trace.front()["index"], 0);
-  fs::remove_all(dir);
-}
-
-TEST_F(DuoplayBinaryTest, BadOptionsAndScriptsExitWithTwo) {
-  fs::path dir = TempDir("bad");
-  std::ofstream(dir / "bad.txt") << "0 tap 10 10\n1 fly away\n";
-  std::string err;
-  EXPECT_EQ(RunBinary("--headless --script " + (dir / "bad.txt").string(), &err), 2);
-  EXPECT_NE(err.find("line 2"), std::string::npos) << err;
-  EXPECT_EQ(RunBinary("--no-such-option", &err), 2);
-  EXPECT_EQ(RunBinary("--fps zero", &err), 2);
-  EXPECT_EQ(RunBinary("--headless --scene 99 --data-dir " + (dir / "d").string(), &err), 2);
-  EXPECT_EQ(RunBinary("--help"), 0);
-  fs::remove_all(dir);
-}
-
-}  // namespace
-
-namespace {
-
-TEST(RunnerTest, SetChangesASettingWhileTheGameRuns) {
+TEST_F(RunnerTest, SetChangesASettingWhileTheGameRuns) {
   World::Get().Clear();
   SceneManager::ClearRegistry();
   SceneManager::Register(0, "Buttons", BuildButtonScene);
-  Application::Reset();  // an earlier run asked to quit
   Settings::Set({{"ads", {{"fill", true}}}});
   fs::path dir = TempDir("runner-set");
   Options o;
@@ -207,6 +172,36 @@ TEST(RunnerTest, SetChangesASettingWhileTheGameRuns) {
   Settings::Set(nlohmann::json::object());
   World::Get().Clear();
   SceneManager::ClearRegistry();
+}
+
+using DuoplayBinaryTest = play::FreshRun;
+
+TEST_F(DuoplayBinaryTest, HeadlessRunWritesTraceAndScreenshot) {
+  fs::path dir = TempDir("binary");
+  std::ofstream(dir / "run.txt") << "# a first look\n0.5 tap 640 360\n1.0 screenshot "
+                                 << (dir / "frame.png").string() << "\n1.5 quit\n";
+  ASSERT_EQ(RunBinary("--headless --script " + (dir / "run.txt").string() + " --trace " +
+                      (dir / "trace.jsonl").string() + " --data-dir " + (dir / "data").string()),
+            0);
+  EXPECT_TRUE(fs::exists(dir / "frame.png"));
+  auto trace = ReadTrace(dir / "trace.jsonl");
+  ASSERT_FALSE(trace.empty());
+  EXPECT_EQ(trace.front()["kind"], "scene");
+  EXPECT_EQ(trace.front()["index"], 0);
+  fs::remove_all(dir);
+}
+
+TEST_F(DuoplayBinaryTest, BadOptionsAndScriptsExitWithTwo) {
+  fs::path dir = TempDir("bad");
+  std::ofstream(dir / "bad.txt") << "0 tap 10 10\n1 fly away\n";
+  std::string err;
+  EXPECT_EQ(RunBinary("--headless --script " + (dir / "bad.txt").string(), &err), 2);
+  EXPECT_NE(err.find("line 2"), std::string::npos) << err;
+  EXPECT_EQ(RunBinary("--no-such-option", &err), 2);
+  EXPECT_EQ(RunBinary("--fps zero", &err), 2);
+  EXPECT_EQ(RunBinary("--headless --scene 99 --data-dir " + (dir / "d").string(), &err), 2);
+  EXPECT_EQ(RunBinary("--help"), 0);
+  fs::remove_all(dir);
 }
 
 }  // namespace
