@@ -73,6 +73,14 @@ void DuelResult() {
   Seconds(6);
 }
 
+// The card match's largest level, all 16 cards dealt face down, its how-to-play popup seen.
+void CardBoard() {
+  eng::PlayerPrefs::SetInt("FlipLevel", 4);
+  eng::PlayerPrefs::SetInt("TutCardMatch", 0);
+  Load(scenes::kCardMatch);
+  Seconds(2.5);
+}
+
 }  // namespace
 
 void FreshGame() {
@@ -131,6 +139,7 @@ const std::vector<Screen>& Screens() {
       {"DuelModePanel", 2.0, [] { Load(5), Seconds(1.5); }},
       {"DuelRound", 3.5, DuelRound},
       {"DuelResultPanel", 2.0, DuelResult},
+      {"CardMatchBoard", 3.5, CardBoard},
   };
   return screens;
 }

@@ -26,7 +26,7 @@ namespace cardtest {
 
 using Json = nlohmann::ordered_json;
 
-inline constexpr int kCardScene = 6;
+inline constexpr int kCardScene = scenes::kCardMatch;
 
 class CardScenario : public shelltest::ShellScenario {
  protected:
