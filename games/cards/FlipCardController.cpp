@@ -22,6 +22,7 @@
 #include "toolkit/UI_Scale.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -42,7 +43,9 @@ void Note(const char* event, nlohmann::ordered_json fields = nlohmann::ordered_j
   eng::Trace::Emit("cards", std::move(record));
 }
 
-nlohmann::ordered_json Xyz(eng::Vector3 v) { return {v.x, v.y, v.z}; }
+// Positions to a thousandth of a unit, so the trace reads 1.95 and not 1.9500000476837158.
+double Round(float v) { return std::round(static_cast<double>(v) * 1000) / 1000; }
+nlohmann::ordered_json Xyz(eng::Vector3 v) { return {Round(v.x), Round(v.y), Round(v.z)}; }
 
 std::string NameOf(const eng::GameObject* o) { return o ? o->name : ""; }
 

@@ -279,11 +279,14 @@ TEST_F(CardMatch, KeySWaitsWhileTheDealAndTheFlyOffMoveTheCards) {
   PressS();
   EXPECT_TRUE(Events("shuffle").empty());
   WaitForDeal();
-  std::set<std::pair<float, float>> places, layout;
+  // Places to a thousandth of a unit, as the trace writes them.
+  auto mm = [](double v) { return std::lround(v * 1000); };
+  std::set<std::pair<long, long>> places, layout;
   for (auto& r : Events("deal"))
-    layout.insert({r["home"][0].get<float>(), r["home"][1].get<float>()});
+    layout.insert({mm(r["home"][0].get<double>()), mm(r["home"][1].get<double>())});
   for (auto& card : c.cards)
-    places.insert({card->transform()->localPosition().x, card->transform()->localPosition().y});
+    places.insert(
+        {mm(card->transform()->localPosition().x), mm(card->transform()->localPosition().y)});
   EXPECT_EQ(places, layout) << "every card on a place of the layout, each on its own";
 
   PlayWholeLevel();
