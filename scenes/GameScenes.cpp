@@ -21,8 +21,7 @@ void RegisterGameScenes() {
                          Placeholder("Tic-Tac-Toe", "selection/tile_tictactoe.svg"));
   SceneManager::Register(kSlapDuel, "SlapDuel", BuildSlapDuel);
   SceneManager::Register(kCardMatch, "CardMatch", BuildCardMatch);
-  SceneManager::Register(kFindObjects, "FindObjects",
-                         Placeholder("Find It!", "selection/tile_findobjects.svg"));
+  SceneManager::Register(kFindObjects, "FindObjects", BuildFindObjects);
   SceneManager::Register(kHandGameModes, "HandGameModes", BuildHandGameModeChoice);
   SceneManager::Register(kHandGameSolo, "HandGameSolo", BuildHandGameVsComputer);
   SceneManager::Register(kHandGameDuo, "HandGameDuo", BuildHandGameTwoPlayers);

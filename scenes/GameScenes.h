@@ -33,6 +33,7 @@ void BuildCardMatch();
 void BuildHandGameModeChoice();
 void BuildHandGameVsComputer();
 void BuildHandGameTwoPlayers();
+void BuildFindObjects();
 void BuildEngineDemo();
 // Developer scene of the advertising pieces no player screen carries.
 void BuildAdsDeveloper();

@@ -1,0 +1,1 @@
+#include "games/findobjects/AssinTag.h"
