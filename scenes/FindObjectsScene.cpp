@@ -159,7 +159,7 @@ eng::ParticleSystem* AddBurst(const std::string& name) {
 }
 
 // The tap sparkle, the confetti of a find, the grey puff of a wrong tap and the win's shower.
-void AddBursts(FindObject* game) {
+void AddBursts(FindObject* game, GameObject* camera) {
   eng::ParticleSystem* tap = AddBurst("ParticlesTap");
   tap->burstCount = 8;
   tap->shapes = eng::kParticleCircle | eng::kParticleStar;
@@ -190,15 +190,18 @@ void AddBursts(FindObject* game) {
   wrong->colors = {eng::Color::Hex(0xB0BEC5), eng::Color::Hex(0xECEFF1)};
   game->particlesWrong = wrong;
 
+  // The win's shower rides with the camera, so it rains over whatever part of the picture is
+  // in view while the camera glides home.
   eng::ParticleSystem* win = AddBurst("ParticlesWin");
-  win->transform()->setPosition({0, 4.2f, 0});
+  win->transform()->SetParent(camera->transform(), false);
+  win->transform()->setLocalPosition({0, 4.2f, 10});
   win->burstCount = 160;
   win->rateOverTime = 60;
   win->duration = 2.0f;
   win->direction = {0, -1, 0};
   win->spreadAngle = 70;
   win->startSpeed = {2, 6};
-  win->shapeRadius = 5;
+  win->shapeRadius = 6.5f;
   win->useUnscaledTime = true;
   game->particlesWin = win;
 }
@@ -268,6 +271,11 @@ GameObject* AddItemBar(GameObject* canvas, int n, const LevelDesign& d, FindObje
 GameObject* AddLevelPicture(int n, const LevelDesign& d, eng::SpriteRenderer*& picture) {
   GameObject* level = GameObject::Create("Level" + std::to_string(n));
   picture = AddSprite("Picture", d.picture, {0, 0, 0}, kPictureOrder, level);
+  // The same picture a little larger behind it: the camera's small tilts at a find or a wrong
+  // tap would otherwise show a sliver of the camera's clear colour at the view's edges.
+  AddSprite("PictureBleed", d.picture, {0, 0, 0}, kPictureOrder - 1, level)
+      ->transform()
+      ->setLocalScale({1.04f, 1.04f, 1});
   for (const Kind& k : d.kinds) {
     int i = 0;
     for (const Placed& p : k.spots) {
@@ -332,7 +340,7 @@ void BuildFindObjects() {
     game->levels.push_back(std::move(level));
   }
   AddHearts(screen.canvas, game);
-  AddBursts(game);
+  AddBursts(game, camera);
 
   eng::Image* glow = kit::AddImage(screen.canvas, "RedLight", "findobjects/red_light.svg",
                                    {0.5f, 0.5f}, {0, 0}, {1280, 720});
@@ -343,6 +351,12 @@ void BuildFindObjects() {
   game->redLight = glow->gameObject();
   // The glow is drawn under the home and settings buttons, over the picture.
   glow->transform()->SetAsFirstSibling();
+
+  // How to play: slide the picture, tap what the bar shows, win a star.
+  kit::AddTutorial(screen.popups, "FindObjects",
+                   {{"findobjects/tutorial_swipe.svg", false},
+                    {"findobjects/duck.svg"},
+                    {"ui/star_full.svg", false}});
 }
 
 }  // namespace scenes

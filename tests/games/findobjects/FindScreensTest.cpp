@@ -80,6 +80,23 @@ TEST_F(FindScreens, ALevelScrolledToTheFarRightAndWon) {
   EXPECT_EQ(Errors(), 0) << "a picture failed to load";
 }
 
+// A first visit opens the how-to-play popup over the level, and the game waits under it.
+TEST_F(FindScreens, TheFirstVisitShowsHowToPlay) {
+  eng::PlayerPrefs::DeleteKey("TutFindObjects");
+  FindObject& game = Start(1);
+  Seconds(0.6);
+  EXPECT_TRUE(Shown("Tutorial_PopUp"));
+  EXPECT_TRUE(GameManagers::Pause);
+  Shot("findobjects-tutorial");
+  TapObject("Decoy1");
+  EXPECT_EQ(game.totalTries, 3);
+  Tap("UnActive");
+  Seconds(0.5);
+  EXPECT_FALSE(Shown("Tutorial_PopUp"));
+  TapObject("Decoy1");
+  EXPECT_EQ(game.totalTries, 2);
+}
+
 // The other two levels, as they start, after a find and a wrong tap, and at the far right.
 TEST_F(FindScreens, EveryLevelDraws) {
   for (int level : {2, 3}) {
