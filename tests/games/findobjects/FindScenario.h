@@ -29,7 +29,7 @@ using Json = nlohmann::ordered_json;
 
 class FindScenario : public shelltest::ShellScenario {
  protected:
-  static constexpr int kScene = 7;
+  static constexpr int kScene = scenes::kFindObjects;
 
   void SetUp() override {
     ShellScenario::SetUp();
@@ -47,9 +47,6 @@ class FindScenario : public shelltest::ShellScenario {
   }
   void TearDown() override {
     ShellScenario::TearDown();
-    sdk::Analytics::Reset();
-    eng::Settings::Set(nlohmann::json::object());
-    eng::Application::Reset();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
