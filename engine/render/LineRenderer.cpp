@@ -68,26 +68,37 @@ void LineRenderer::DrawWorld(const Camera& cam) {
   }
 
   std::vector<SDL_Vertex> v;
-  auto segment = [&](const Pt& a, const Pt& b) {
-    if (!a.visible || !b.visible) return;
-    Vector2 d = b.s - a.s;
-    float len = d.Length();
-    if (len < 1e-3f) return;
-    Vector2 nrm{-d.y / len, d.x / len};
-    Vector2 a0 = a.s + nrm * a.halfWidth, a1 = a.s - nrm * a.halfWidth;
-    Vector2 b0 = b.s + nrm * b.halfWidth, b1 = b.s - nrm * b.halfWidth;
-    v.push_back({{a0.x, a0.y}, a.color, {0, 0}});
-    v.push_back({{b0.x, b0.y}, b.color, {0, 0}});
-    v.push_back({{b1.x, b1.y}, b.color, {0, 0}});
-    v.push_back({{a0.x, a0.y}, a.color, {0, 0}});
-    v.push_back({{b1.x, b1.y}, b.color, {0, 0}});
-    v.push_back({{a1.x, a1.y}, a.color, {0, 0}});
+  // One pass of the whole line, every half width grown by `grow` pixels and, when given, in
+  // one colour (the outline pass).
+  auto pass = [&](float grow, const SDL_Color* only) {
+    auto segment = [&](const Pt& a, const Pt& b) {
+      if (!a.visible || !b.visible) return;
+      Vector2 d = b.s - a.s;
+      float len = d.Length();
+      if (len < 1e-3f) return;
+      Vector2 nrm{-d.y / len, d.x / len};
+      const float ha = a.halfWidth + grow, hb = b.halfWidth + grow;
+      const SDL_Color ca = only ? *only : a.color, cb = only ? *only : b.color;
+      Vector2 a0 = a.s + nrm * ha, a1 = a.s - nrm * ha;
+      Vector2 b0 = b.s + nrm * hb, b1 = b.s - nrm * hb;
+      v.push_back({{a0.x, a0.y}, ca, {0, 0}});
+      v.push_back({{b0.x, b0.y}, cb, {0, 0}});
+      v.push_back({{b1.x, b1.y}, cb, {0, 0}});
+      v.push_back({{a0.x, a0.y}, ca, {0, 0}});
+      v.push_back({{b1.x, b1.y}, cb, {0, 0}});
+      v.push_back({{a1.x, a1.y}, ca, {0, 0}});
+    };
+    for (size_t i = 0; i + 1 < n; ++i) segment(pts[i], pts[i + 1]);
+    if (loop && n > 2) segment(pts[n - 1], pts[0]);
+    // Round caps and joints: a disc at every point.
+    for (const Pt& p : pts)
+      if (p.visible) AddDisc(v, p.s, p.halfWidth + grow, only ? *only : p.color);
   };
-  for (size_t i = 0; i + 1 < n; ++i) segment(pts[i], pts[i + 1]);
-  if (loop && n > 2) segment(pts[n - 1], pts[0]);
-  // Round caps and joints: a disc at every point.
-  for (const Pt& p : pts)
-    if (p.visible) AddDisc(v, p.s, p.halfWidth, p.color);
+  if (outlineWidth > 0) {
+    const SDL_Color ink = ToSdl(outlineColor);
+    pass(outlineWidth * cam.PixelsPerUnit(cam.WorldToScreenPoint(world[0]).z), &ink);
+  }
+  pass(0, nullptr);
   Graphics::DrawTriangles(v.data(), static_cast<int>(v.size()));
 }
 

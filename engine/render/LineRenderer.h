@@ -1,5 +1,5 @@
 // A thick line through a list of points (a swipe trail, a rope, a pointer), round at its ends
-// and joints, its width and colour blending from start to end.
+// and joints, its width and colour blending from start to end, with an optional dark rim.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -18,6 +18,9 @@ class LineRenderer : public Component, public WorldDrawable, public Colored {
   float widthMultiplier = 1;
   Color startColor = Color::white();
   Color endColor = Color::white();
+  // A dark rim around the whole line (world units on each side; 0: none), drawn under it.
+  float outlineWidth = 0;
+  Color outlineColor = Color::Hex(0x2D2A32);
 
   int positionCount() const { return static_cast<int>(positions_.size()); }
   // Grows with copies of the last point (or the origin), or drops points from the end.
