@@ -17,8 +17,7 @@ void RegisterGameScenes() {
   SceneManager::Register(kLoading, "Loading", BuildLoading);
   SceneManager::Register(kMainMenu, "MainMenu", BuildMainMenu);
   SceneManager::Register(kSelection, "Selection", BuildSelection);
-  SceneManager::Register(kTicTacToe, "TicTacToe",
-                         Placeholder("Tic-Tac-Toe", "selection/tile_tictactoe.svg"));
+  SceneManager::Register(kTicTacToe, "TicTacToe", BuildTicTacToe);
   SceneManager::Register(kSlapDuel, "SlapDuel", BuildSlapDuel);
   SceneManager::Register(kCardMatch, "CardMatch", BuildCardMatch);
   SceneManager::Register(kFindObjects, "FindObjects", BuildFindObjects);

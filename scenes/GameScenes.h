@@ -28,6 +28,7 @@ enum BuildIndex : int {
 void RegisterGameScenes();
 
 // The builders of the games' scenes (the shell's are in ShellScenes.h).
+void BuildTicTacToe();
 void BuildSlapDuel();
 void BuildCardMatch();
 void BuildHandGameModeChoice();
