@@ -387,6 +387,12 @@ void BuildTicTacToe() {
   GameObject* choices = eng::UI::CreateCanvas("ChoiceCanvas", 5)->gameObject();
   game->popUp_ChosseMatch = BuildModeChoice(choices, g, screen.hub);
   game->popUp_ChosseTool = BuildToolChoice(choices, g, screen.hub);
+
+  // How to play: tap a free cell, your mark shows, three of yours in a row win.
+  kit::AddTutorial(screen.popups, "TicTacToe",
+                   {{"tictactoe/cell.svg"},
+                    {"tictactoe/tutorial_mark.svg", false},
+                    {"tictactoe/tutorial_row.svg", false}});
 }
 
 }  // namespace scenes

@@ -1,5 +1,5 @@
-// A fixture for scenario tests of the tic-tac-toe scene (build index 4): the shell's clean start
-// plus a headless run with the engine's world picking, an empty data directory, the start-up
+// A fixture for scenario tests of the tic-tac-toe scene: the shell's fresh run with the
+// engine's world picking, an empty data directory, the start-up
 // scene's kept-alive analytics sender, and helpers to choose the mode and mark, tap cells as a
 // finger would, and read the game's trace.
 #pragma once
@@ -25,7 +25,7 @@ namespace tictactoetest {
 
 using Json = nlohmann::ordered_json;
 
-inline constexpr int kScene = 4;
+inline constexpr int kScene = scenes::kTicTacToe;
 
 // Seeds drawn just before player 1's mark is chosen: with mark 0, the first one gives player 1
 // the first turn and player 2 the ring, the second gives the other side the first turn.
@@ -36,7 +36,6 @@ class TicTacToeScenario : public shelltest::ShellScenario {
  protected:
   void SetUp() override {
     ShellScenario::SetUp();
-    eng::Application::SetHeadless(true);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "-" + info->name();
     for (char& c : name)
@@ -47,16 +46,11 @@ class TicTacToeScenario : public shelltest::ShellScenario {
     std::filesystem::create_directories(dir_);
     eng::Application::SetDataPath(dir_.string());
     eng::Settings::Set({{"analytics", {{"initSeconds", 0.1}, {"fetchSeconds", 100.0}}}});
-    sdk::Analytics::Reset();
     eng::InstallEngineModules();
     eng::Random::Seed(20261224);
   }
   void TearDown() override {
     ShellScenario::TearDown();
-    sdk::Analytics::Reset();
-    eng::Settings::Set(nlohmann::json::object());
-    eng::Application::Reset();
-    GameManagers::Pause = false;
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }

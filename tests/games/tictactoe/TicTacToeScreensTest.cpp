@@ -1,5 +1,5 @@
-// Draws the tic-tac-toe screen headless at its telling moments: the mode choice, the mark
-// choice, a match against the computer in progress and a won board with its line. With
+// Draws the tic-tac-toe screen headless at its telling moments: how to play, the mode choice, the
+// mark choice, a match against the computer in progress and a won board with its line. With
 // DUOPLAY_SHOTS=<dir> each one is also saved as a PNG for a person to look at.
 #include "TicTacToeScenario.h"
 
@@ -27,8 +27,17 @@ class TicTacToeScreens : public TicTacToeScenario {
 
 TEST_F(TicTacToeScreens, EveryMomentDrawsItsPictures) {
   ASSERT_TRUE(eng::Graphics::Init());
+  // A first visit: how to play comes first, over the mode choice, and holds the game.
+  eng::PlayerPrefs::DeleteKey("TutTicTacToe");
   Open();
   Seconds(1);
+  EXPECT_TRUE(Shown("Tutorial_PopUp"));
+  EXPECT_TRUE(GameManagers::Pause);
+  Shot("tictactoe-howto");
+  Tap("UnActive");
+  Seconds(1);
+  EXPECT_FALSE(Shown("Tutorial_PopUp"));
+  EXPECT_TRUE(Shown("popUp_ChosseMatch"));
   Shot("tictactoe-mode");
   Tap("ChoiceMatch", 2);
   Seconds(1);
