@@ -213,12 +213,13 @@ FlipCardController::Levels BuildLevel(int number, const Layout& l,
     }
   level.totalNumberOfCards = k;
 
-  // The level's number between the home and settings buttons, for the grown-ups.
+  // The level's number beside the home button, for the grown-ups; the top middle is the
+  // banner's.
   GameObject* label = GameObject::Create("LevelLabel", root);
-  label->transform()->setLocalPosition({0, kViewHalfHeight - 1.45f, -1});
+  label->transform()->setLocalPosition({-8.7f, kViewHalfHeight - 1.45f, -1});
   auto* text = label->AddComponent<eng::TextMesh>();
   text->text = "Level " + std::to_string(number);
-  text->fontSize = 56;
+  text->fontSize = 48;
   text->pixelsPerUnit = kPixelsPerUnit;
   text->outlineWidth = 6;
   root->SetActive(false);
@@ -300,12 +301,12 @@ void BuildCardMatch() {
   for (int n = 1; n <= 4; ++n) ctrl->levels.push_back(BuildLevel(n, kLayouts[n - 1], back));
 
   eng::ParticleSystem* tap = AddParticles("ParticleTap", {0, 0, -2});
-  tap->burstCount = 14;
+  tap->burstCount = 18;
   tap->duration = 0.4f;
   tap->spreadAngle = 180;
   tap->startSpeed = {3, 6};
   tap->startLifetime = {0.4f, 0.7f};
-  tap->startSize = {0.6f, 1.0f};
+  tap->startSize = {0.8f, 1.3f};
   tap->gravityModifier = 0.3f;
   tap->shapes = eng::kParticleStar;
   tap->colors = {kit::kYellow, Color::white(), kit::kCoral};
