@@ -177,8 +177,8 @@ void AddSoundManager() {
   manager->Soundhandle = SoundContainer::Standard();
 }
 
-void AddBackgroundMusic() {
-  GameObject* o = GameObject::Create("BackGroundMusic");
+void AddBackgroundMusic(const std::string& name) {
+  GameObject* o = GameObject::Create(name);
   auto* music = o->AddComponent<BackGroundMusic>();  // before the source: see its header
   auto* source = o->AddComponent<eng::AudioSource>();
   source->clip = eng::Synth::Get("music_loop");

@@ -71,7 +71,7 @@ void AddParentalGate();
 // The per-scene numbered sounds: 0 click, 1 pop, 2 cheer, 3 whoosh.
 void AddSoundManager();
 // The cheerful background loop; later copies remove themselves.
-void AddBackgroundMusic();
+void AddBackgroundMusic(const std::string& name = "BackGroundMusic");
 
 // A home button in the top-left corner, bound to the hub's Home_Btn.
 eng::Button* AddHomeButton(eng::GameObject* canvas, UIController* hub);

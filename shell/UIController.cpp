@@ -111,7 +111,7 @@ void UIController::Start() {
 }
 
 void UIController::Update() {
-  if (!eng::Input::GetKeyDown(eng::KeyCode::Escape)) return;
+  if (!BackKeyOpensExit || !eng::Input::GetKeyDown(eng::KeyCode::Escape)) return;
   GameManagers* gm = GameManagers::instacne.get();
   if (GameManagers::Pause || (gm && gm->Is_any_Popup_Open)) return;
   Open_Exit();

@@ -39,6 +39,8 @@ class UIController : public eng::Component {
   eng::AudioClipPtr NormalSoundClip, PlaySoundClip;
   eng::Ref<eng::AudioSource> NormalSound, PlaySound;
   bool ShowBanner = true;
+  // False on a screen whose own exit dialog owns the back key (the main menu).
+  bool BackKeyOpensExit = true;
   bool onetime = false;
   int GetCurrentSceneIndex = 0;
   std::string PrivacyURL;

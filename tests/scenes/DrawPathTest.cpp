@@ -69,10 +69,10 @@ TEST_P(DrawPath, LooksLikeTheRenderersOwnDrawing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DrawPath,
-                         ::testing::Values(ScreenCase{"MainMenu", 2, [] { play::Seconds(3); }},
+                         ::testing::Values(ScreenCase{"MainMenu", 2, [] { play::Seconds(6); }},
                                            ScreenCase{"SettingsPopup", 2,
                                                       [] {
-                                                        play::Seconds(3);
+                                                        play::Seconds(6);
                                                         play::Tap<eng::Button>("Open_Setting");
                                                         play::Seconds(1);
                                                       }},

@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "engine/harness/Modules.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UI.h"
 #include "menus/ParentalGate.h"
@@ -35,6 +36,7 @@ class ShellScenario : public play::FreshRun {
   void SetUp() override {
     play::FreshRun::SetUp();
     eng::UI::Install();
+    eng::InstallEngineModules();  // world picking: the main menu's sprite buttons
     scenes::RegisterGameScenes();
     play::TutorialsSeen();
     eng::Trace::StartCapture();
@@ -57,10 +59,14 @@ class ShellScenario : public play::FreshRun {
   static eng::Button* ButtonFor(const std::string& op, std::optional<int> arg = std::nullopt) {
     return play::ControlFor<eng::Button>(op, arg);
   }
-  // A real tap on the button's centre: press, one frame, release, one frame.
+  // A real tap on the centre of the control (UI button or sprite button) bound to op: press,
+  // one frame, release, one frame.
   static void Tap(const std::string& op, std::optional<int> arg = std::nullopt) {
-    play::Tap<eng::Button>(op, arg);
+    play::Tap<eng::Control>(op, arg);
   }
+
+  // The privacy policy accepted on an earlier launch: the main menu's buttons answer at once.
+  static void PolicyAccepted() { eng::PlayerPrefs::SetInt("PolicyOff", 100); }
 
   static void PressBack() {
     eng::Input::QueueKeyDown(eng::KeyCode::Escape);

@@ -2,6 +2,7 @@
 #include "ShellScenario.h"
 
 #include "engine/audio/AudioSource.h"
+#include "menus/LogoIntro.h"
 #include "shell/BackGroundMusic.h"
 #include "toolkit/PreAction.h"
 
@@ -32,8 +33,10 @@ TEST_F(ShellScenario, StartUpHandsOverToMainMenuSixRealSecondsAfterTheAdsStartEv
 
 TEST_F(ShellScenario, TwoQuickPlayPressesLoadTheSelectionOnce) {
   AddAdManager();
+  PolicyAccepted();
+  LogoIntro::played = true;  // no intro: the play button is in place after its entrance
   Load(scenes::kMainMenu);
-  Frames(2);
+  Seconds(2.5);
   Tap("Play_Btn");
   Tap("Play_Btn");
   Seconds(0.6);
@@ -192,6 +195,7 @@ TEST_P(Rating, FewStarsCloseAndManyOpenTheStore) {
   const int stars = GetParam();
   AddAdManager();
   UIController::counts = 6;
+  PolicyAccepted();
   Load(scenes::kMainMenu);
   Frames(30);
   ASSERT_TRUE(Shown("RateUs_PopUp"));
@@ -219,7 +223,7 @@ TEST_P(Rating, FewStarsCloseAndManyOpenTheStore) {
 INSTANTIATE_TEST_SUITE_P(OneToFive, Rating, ::testing::Values(1, 2, 3, 4, 5));
 
 TEST_F(ShellScenario, BackKeyOpensExitOnlyWhileNothingPaused) {
-  Load(scenes::kMainMenu);
+  Load(scenes::kCardMatch);
   Frames(2);
   // The settings popup raises the pause: the back key does nothing.
   Tap("Open_Setting");
@@ -247,7 +251,7 @@ TEST_F(ShellScenario, BackKeyOpensExitOnlyWhileNothingPaused) {
 }
 
 TEST_F(ShellScenario, ExitYesQuits) {
-  Load(scenes::kMainMenu);
+  Load(scenes::kCardMatch);
   Frames(2);
   PressBack();
   Frames(30);
@@ -256,6 +260,7 @@ TEST_F(ShellScenario, ExitYesQuits) {
 }
 
 TEST_F(ShellScenario, ToggleStoresOnOffAndSoundOnIsHeardAtMasterZero) {
+  PolicyAccepted();
   Load(scenes::kMainMenu);
   Frames(2);
   EXPECT_EQ(eng::PlayerPrefs::GetString("SoundVoul"), "on") << "a missing key is stored as on";
@@ -286,6 +291,7 @@ TEST_F(ShellScenario, ToggleStoresOnOffAndSoundOnIsHeardAtMasterZero) {
 }
 
 TEST_F(ShellScenario, VibrationOnGivesExactlyOneLightVibrationAndOffNone) {
+  PolicyAccepted();
   Load(scenes::kMainMenu);
   Frames(2);
   Tap("Open_Setting");

@@ -28,6 +28,7 @@ TEST_F(ShellScreens, EveryShellScreenDrawsWithItsPopups) {
     Shot("scene" + std::to_string(index));
   }
   eng::World::Get().Clear();
+  PolicyAccepted();
   Load(scenes::kMainMenu);
   Frames(2);
   Tap("Open_Setting");
@@ -46,6 +47,14 @@ TEST_F(ShellScreens, EveryShellScreenDrawsWithItsPopups) {
   PressBack();
   Seconds(0.6);
   Shot("exit");
+  Tap("BtnNo");
+  Seconds(0.6);
+  Tap("privacyBtn");
+  Seconds(0.2);
+  Shot("privacy-check");
+  Tap("OpenPrivacy");
+  Seconds(0.6);
+  Shot("privacy");
   const auto errors = [] {
     int n = 0;
     for (auto& r : eng::Trace::OfKind("log")) n += r["level"] == "error";
