@@ -81,6 +81,22 @@ void CardBoard() {
   Seconds(2.5);
 }
 
+// Tic-tac-toe against the computer: both marks chosen, two marks of each side on the board.
+void TicTacToeMatch() {
+  eng::PlayerPrefs::SetInt("TutTicTacToe", 0);
+  Load(scenes::kTicTacToe);
+  Seconds(1);
+  Tap("ChoiceMatch", 2);
+  Seconds(0.5);
+  Tap("ChoiceItemSetForPlayer1", 0);
+  Seconds(1.5);
+  for (const char* cell : {"Cell5", "Cell9"}) {
+    if (eng::GameObject* o = eng::GameObject::Find(cell))
+      if (auto at = eng::ScreenLocator::Locate(o)) TapAt(*at);
+    Seconds(1.2);
+  }
+}
+
 }  // namespace
 
 void FreshGame() {
@@ -140,6 +156,7 @@ const std::vector<Screen>& Screens() {
       {"DuelRound", 3.5, DuelRound},
       {"DuelResultPanel", 2.0, DuelResult},
       {"CardMatchBoard", 3.5, CardBoard},
+      {"TicTacToeMatch", 2.5, TicTacToeMatch},
   };
   return screens;
 }
