@@ -1,0 +1,44 @@
+#include "toolkit/bgScrollling.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace {
+constexpr const char* kProperty = "_MainTex";
+constexpr int kParticleOrder = 50;
+}  // namespace
+
+void bgScrollling::Start() {
+  auto* r = GetComponent<eng::MeshRenderer>();
+  if (r && r->sharedMaterial()) savedOffset = r->sharedMaterial()->GetTextureOffset(kProperty);
+  for (const char* name : {"collision", "partical1"}) {
+    eng::GameObject* o = eng::GameObject::Find(name);
+    auto* particles = o ? o->GetComponent<eng::ParticleSystem>() : nullptr;
+    if (!particles) continue;
+    particles->setSortingOrder(kParticleOrder);
+    particles->Play();
+  }
+}
+
+void bgScrollling::Update() {
+  const float travelled = eng::Time::time() * speed;
+  const float u = std::clamp(travelled - std::floor(travelled), 0.f, 1.f);
+  std::ostringstream line;
+  line << "X1 :" << u;
+  eng::Debug::Log(line.str());
+  SetOffset({u, 0});
+}
+
+void bgScrollling::OnDisable() { SetOffset(savedOffset); }
+
+void bgScrollling::SetOffset(eng::Vector2 offset) {
+  auto* r = GetComponent<eng::MeshRenderer>();
+  if (r && r->sharedMaterial()) r->sharedMaterial()->SetTextureOffset(kProperty, offset);
+}
