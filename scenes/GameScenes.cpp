@@ -26,7 +26,7 @@ void RegisterGameScenes() {
   SceneManager::Register(kHandGameDuo, "HandGameDuo", BuildHandGameTwoPlayers);
   SceneManager::Register(kPaperToss, "PaperToss",
                          Placeholder("Paper Toss", "selection/tile_papertoss.svg"));
-  SceneManager::Register(kToyBox, "ToyBox", Placeholder("Toy Box", "selection/tile_toybox.svg"));
+  SceneManager::Register(kToyBox, "ToyBox", BuildToyBox);
   // Not in the selection.
   SceneManager::Register(kEngineDemo, "EngineDemo", BuildEngineDemo);
   SceneManager::Register(kAdsDeveloper, "AdsDeveloper", BuildAdsDeveloper);
