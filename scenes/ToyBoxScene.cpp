@@ -64,8 +64,8 @@ constexpr float kPpu = 100;  // world unit = 100 logical pixels
 constexpr int kSkyLayer = 8;
 
 // Sorting orders, back to front.
-constexpr int kHillsOrder = 1, kWallOrder = 5, kCrackOrder = 6, kToyOrder = 10, kWandOrder = 20,
-              kFlashOrder = 30, kSparkleOrder = 40;
+constexpr int kHillsOrder = 1, kWallOrder = 5, kCrackOrder = 6, kToyOrder = 10, kFlashOrder = 12,
+              kSparkleOrder = 15, kWandOrder = 20, kConfettiOrder = 40;
 
 // Where the wall stands (screen pixels) and where the wand may go inside it.
 constexpr float kWallX = 430, kWallY = 385;
@@ -111,11 +111,11 @@ eng::ParticleSystem* AddSparkles(const std::string& name, Vector3 at, int count)
   auto* p = o->AddComponent<eng::ParticleSystem>();
   p->playOnAwake = false;
   p->burstCount = count;
-  p->duration = 0.8f;
-  p->startSpeed = {1.5f, 3.5f};
-  p->startLifetime = {0.6f, 1.1f};
-  p->startSize = {0.12f, 0.24f};
-  p->gravityModifier = 0.25f;
+  p->duration = 1.0f;
+  p->startSpeed = {1.0f, 2.4f};
+  p->startLifetime = {0.7f, 1.1f};
+  p->startSize = {0.14f, 0.26f};
+  p->gravityModifier = 0.2f;
   p->spreadAngle = 180;
   p->shapes = eng::kParticleStar | eng::kParticleCircle;
   p->colors = {kit::kYellow, Color::white(), kit::kCoral, kit::kGrape};
@@ -130,15 +130,16 @@ eng::ParticleSystem* AddConfetti(const std::string& name, Vector3 at, int count)
   p->playOnAwake = false;
   p->burstCount = count;
   p->duration = 1.5f;
-  p->setSortingOrder(kSparkleOrder);
+  p->setSortingOrder(kConfettiOrder);
   return p;
 }
 
 std::shared_ptr<const SoundContainer> ToyBoxSounds() {
   // 0 click, 1 sparkle (a crack healed), 2 cheer, 3 boing, 4 pop (wand picked up), 5 chime,
-  // 6 pop, 7 tick.
+  // 6 pop, 7 tick, 8 whoosh (the power button).
   auto c = std::make_shared<SoundContainer>();
-  for (const char* name : {"click1", "sparkle", "cheer", "boing", "pop1", "chime", "pop2", "tick"})
+  for (const char* name :
+       {"click1", "sparkle", "cheer", "boing", "pop1", "chime", "pop2", "tick", "whoosh1"})
     c->AudiosClip.push_back(eng::Synth::Get(name));
   return c;
 }
@@ -238,16 +239,16 @@ ToyBoxGame* BuildWall() {
     const CrackPlace& c = kCracks[kParticleCrack[i] - 1];
     // Effects of one crack spread a little around it, so a crack with three bursts looks fuller.
     const float dx = static_cast<float>(i % 3 - 1) * 18;
-    AddSparkles("crackParticle" + std::to_string(i + 1), At(c.x + dx, c.y), 22);
+    AddSparkles("crackParticle" + std::to_string(i + 1), At(c.x + dx, c.y), 12);
   }
 
-  auto* wand = AddSprite("MagicWand", "wand", At(640, 470), kWandOrder);
+  auto* wand = AddSprite("MagicWand", "wand", At(640, 470), kWandOrder);  // 90 x 140 px
   AddBox(wand->gameObject(), {0.9f, 1.4f}, /*trigger=*/true);
   wand->gameObject()->AddComponent<CollisionScript>();
   game->Wand = wand->gameObject()->AddComponent<Drag>();
-  // The wand's centre stays over the wall, so only cracks are ever under its star.
-  game->WandMin = {At(200, 0).x, At(0, 520).y};
-  game->WandMax = {At(660, 0).x, At(0, 250).y};
+  // The whole wand stays over the wall (170..690 x 215..555), so it only ever touches cracks.
+  game->WandMin = {At(215, 0).x, At(0, 485).y};
+  game->WandMax = {At(645, 0).x, At(0, 285).y};
 
   auto* hint = AddSprite("DragHint", "arrow_down", At(640, 360), kWandOrder);
   hint->gameObject()->AddComponent<DownArrowEffect>();
@@ -390,7 +391,7 @@ void BuildToggles(GameObject* canvas) {
   }
 }
 
-void BuildPower(GameObject* canvas) {
+PowerActive* BuildPower(GameObject* canvas) {
   GameObject* holder = eng::UI::CreateObject("Power", canvas);
   kit::Rect(holder)->Stretch();
   auto* power = holder->AddComponent<PowerActive>();
@@ -421,6 +422,7 @@ void BuildPower(GameObject* canvas) {
   slider->interactable = false;
   power->Bar = slider;
   power->MaxWaitTime = 5;
+  return power;
 }
 
 }  // namespace
@@ -440,7 +442,8 @@ void BuildToyBox() {
   kit::AddLabel(screen.canvas, "Title", "Toy Box", 64, {0.5f, 1}, {0, -28}, {420, 90});
   BuildBuddies(screen.canvas, game);
   BuildToggles(screen.canvas);
-  BuildPower(screen.canvas);
+  game->Power = BuildPower(screen.canvas);
+  game->PowerZap = AddSparkles("PowerZap", At(1140, 612), 30);
 }
 
 }  // namespace scenes

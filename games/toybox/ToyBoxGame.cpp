@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "games/toybox/Drag.h"
+#include "games/toybox/PowerActive.h"
 #include "shell/PreSounds.h"
 #include "shell/PreVibration.h"
 #include "shell/UIController.h"
@@ -18,8 +19,8 @@
 #include <cstdlib>
 
 namespace {
-// The toy box's numbered sounds (see its scene): 1 sparkle, 2 cheer, 4 pop.
-constexpr int kSparkle = 1, kCheer = 2, kPop = 4;
+// The toy box's numbered sounds (see its scene): 1 sparkle, 2 cheer, 4 pop, 8 whoosh.
+constexpr int kSparkle = 1, kCheer = 2, kPop = 4, kWhoosh = 8;
 constexpr float kSlideSeconds = 0.3f;
 }  // namespace
 
@@ -38,6 +39,15 @@ void ToyBoxGame::Start() {
       if (eng::GameObject* hint = Hint.get()) hint->SetActive(false);
       PreSounds::Play(kPop);
     });
+  }
+  if (PowerActive* power = Power.get()) {
+    eng::Ref<eng::ParticleSystem> zap = PowerZap;
+    power->StartACtion = [zap] {
+      PreSounds::Play(kWhoosh);
+      PreVibration::VibrationType(1);
+      if (eng::ParticleSystem* p = zap.get()) p->Play();
+      eng::Trace::Emit("toybox", {{"event", "zap"}});
+    };
   }
   std::string scene = eng::SceneManager::activeSceneName();
   ByteBrewAnalytics::With([&](ByteBrewAnalytics& a) { a.LevelStarted(scene); });

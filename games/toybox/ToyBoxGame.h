@@ -4,7 +4,7 @@
 // crack was, hides the "drag me" arrow at the first touch, slides the row of buddies one slot
 // per arrow tap (showing only the buddies next to the frame), and gives the sprite toys and the
 // chosen buddy their sounds. Traced as
-// {"kind":"toybox","event":"healed"|"done"|"slide"|"toy"|"cheer",...}.
+// {"kind":"toybox","event":"healed"|"done"|"slide"|"toy"|"cheer"|"zap",...}.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -13,6 +13,7 @@
 #include <vector>
 
 class Drag;
+class PowerActive;
 namespace eng {
 class Image;
 class ParticleSystem;
@@ -28,6 +29,11 @@ class ToyBoxGame : public eng::Component {
   eng::Ref<eng::GameObject> Hint;                 // editor-set: the arrow pointing at the wand
   eng::Ref<eng::ParticleSystem> Celebration;      // editor-set
   float PopupDelay = 1.5f;                        // editor-set: seconds from the last crack
+
+  // The power button: with no powers stored it does nothing of its own, so the toy box gives
+  // its press a whoosh and a burst of sparkles.
+  eng::Ref<PowerActive> Power;             // editor-set
+  eng::Ref<eng::ParticleSystem> PowerZap;  // editor-set
 
   eng::Ref<eng::RectTransform> Strip;  // editor-set: the row of buddies
   float SlotWidth = 100;               // editor-set: pixels from one buddy to the next
