@@ -444,6 +444,10 @@ void BuildToyBox() {
   BuildToggles(screen.canvas);
   game->Power = BuildPower(screen.canvas);
   game->PowerZap = AddSparkles("PowerZap", At(1140, 612), 30);
+
+  // How to play: pick up the wand, touch a crack, and it sparkles away.
+  kit::AddTutorial(screen.popups, "ToyBox",
+                   {{Art("wand")}, {Art("tutorial_crack"), false}, {Art("flash"), false}});
 }
 
 }  // namespace scenes

@@ -32,7 +32,6 @@ class ToyBox : public shelltest::ShellScenario {
  protected:
   void SetUp() override {
     ShellScenario::SetUp();
-    eng::Application::SetHeadless(true);
     eng::InstallEngineModules();  // world picking: the wand, the knob
   }
   void TearDown() override {
@@ -40,8 +39,9 @@ class ToyBox : public shelltest::ShellScenario {
     ShellScenario::TearDown();
   }
 
+  // The screen as a player who has closed its how-to-play popup once sees it.
   void LoadToyBox() {
-    Load(12);
+    Load(scenes::kToyBox);
     Frames(2);
     game_ = eng::World::Get().FindObjectOfType<ToyBoxGame>();
     ASSERT_NE(game_, nullptr);
@@ -117,6 +117,21 @@ TEST_F(ToyBox, WandHealsACrackAtTheFirstTouchAndStartsItsEffects) {
   EXPECT_FALSE(Shown("HealFlash"));  // the flash hides itself
   std::vector<std::string> drags = Toybox("drag", "state");
   EXPECT_EQ(drags, (std::vector<std::string>{"down", "up"}));
+}
+
+TEST_F(ToyBox, HowToPlayShowsUntilClosedOnceAndHoldsTheWandBack) {
+  eng::PlayerPrefs::DeleteKey("TutToyBox");
+  Load(scenes::kToyBox);
+  Frames(2);
+  EXPECT_TRUE(Shown("Tutorial_PopUp"));
+  EXPECT_TRUE(GameManagers::Pause);
+  const Vector3 before = GameObject::Find("MagicWand")->transform()->position();
+  WandTo(ScreenOf("crack1"));
+  EXPECT_EQ(GameObject::Find("MagicWand")->transform()->position(), before);
+  Tap("UnActive");
+  Seconds(0.5);
+  EXPECT_FALSE(Shown("Tutorial_PopUp"));
+  EXPECT_EQ(eng::PlayerPrefs::GetInt("TutToyBox"), 0);
 }
 
 TEST_F(ToyBox, WandStaysOverTheWallWhereverTheFingerGoes) {
