@@ -39,14 +39,17 @@ using eng::Vector2;
 using eng::Vector3;
 
 constexpr float kPpu = 100;
-// Every level's picture has this size in pixels, drawn centred on the world's origin.
+// Every level's picture has this playable size in pixels, drawn centred on the world's origin;
+// its file runs on a little above and below, so the camera's small tilts at a find or a wrong
+// tap never look past the picture.
 constexpr float kPictureWidth = 3840, kPictureHeight = 720;
+constexpr float kViewHeight = 720;  // the screen's logical height: one view is the whole height
 constexpr int kPickLayer = 8;
 // Sorting orders, back to front.
 constexpr int kPictureOrder = -100, kObjectOrder = 0, kBurstOrder = 50;
 constexpr int kHeartSlots = 3;
 
-// A point of the picture in its pixels (origin top left, y down) to world units.
+// A point of the playable picture in its pixels (origin top left, y down) to world units.
 Vector3 At(float px, float py) {
   return {(px - kPictureWidth / 2) / kPpu, (kPictureHeight / 2 - py) / kPpu, 0};
 }
@@ -124,7 +127,7 @@ GameObject* AddCamera() {
   o->transform()->setPosition({0, 0, -10});
   auto* cam = o->AddComponent<eng::Camera>();
   cam->orthographic = true;
-  cam->orthographicSize = kPictureHeight / 2 / kPpu;
+  cam->orthographicSize = kViewHeight / 2 / kPpu;
   return o;
 }
 
@@ -273,9 +276,7 @@ GameObject* AddLevelPicture(int n, const LevelDesign& d, eng::SpriteRenderer*& p
   picture = AddSprite("Picture", d.picture, {0, 0, 0}, kPictureOrder, level);
   // The same picture a little larger behind it: the camera's small tilts at a find or a wrong
   // tap would otherwise show a sliver of the camera's clear colour at the view's edges.
-  AddSprite("PictureBleed", d.picture, {0, 0, 0}, kPictureOrder - 1, level)
-      ->transform()
-      ->setLocalScale({1.04f, 1.04f, 1});
+
   for (const Kind& k : d.kinds) {
     int i = 0;
     for (const Placed& p : k.spots) {

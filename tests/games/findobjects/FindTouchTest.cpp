@@ -77,7 +77,7 @@ TEST_P(TouchDrag, TheViewStaysOnThePictureAtAnySpeed) {
     highest = std::max(highest, x);
     ASSERT_GE(x - halfW, b.min.x - 1e-4f) << "frame " << i;
     ASSERT_LE(x + halfW, b.max.x + 1e-4f) << "frame " << i;
-    ASSERT_NEAR(cam->transform()->position().y, 0, 1e-4f) << "the picture is one view high";
+    ASSERT_NEAR(cam->transform()->position().y, 0, 1e-4f) << "a drag moves sideways only";
   }
   eng::Input::QueuePointerUp();
   Frames(1);
@@ -102,11 +102,12 @@ INSTANTIATE_TEST_SUITE_P(Speeds, TouchDrag,
 TEST_F(Touch, TheBoundsComeFromThePictureAndTheView) {
   FindObject& game = Start(1);
   CameraScroller* s = game.scroller.get();
-  // 3840 x 720 picture pixels at 100 a unit, centred; a 12.8 x 7.2 view.
+  // A 3840 x 760 picture file (720 high and a margin above and below) at 100 pixels a unit,
+  // centred; a 12.8 x 7.2 view.
   EXPECT_NEAR(s->minBounds.x, -19.2f + 6.4f, 1e-3f);
   EXPECT_NEAR(s->maxBounds.x, 19.2f - 6.4f, 1e-3f);
-  EXPECT_NEAR(s->minBounds.y, 0, 1e-3f);
-  EXPECT_NEAR(s->maxBounds.y, 0, 1e-3f);
+  EXPECT_NEAR(s->minBounds.y, -0.2f, 1e-3f);
+  EXPECT_NEAR(s->maxBounds.y, 0.2f, 1e-3f);
   EXPECT_NEAR(Cam()->transform()->position().x, 0, 1e-4f) << "starts on the middle";
 }
 
