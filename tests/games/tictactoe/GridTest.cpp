@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct Case {
   bool wins;
   std::string line;  // the cells handed to the match, in order
 };
+
+// Printed by its label, so the case reads the same in every run's test list.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.label; }
 
 class GridWinCheck : public ::testing::TestWithParam<Case> {
  protected:

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <set>
 
 namespace tictactoetest {
@@ -94,6 +95,9 @@ struct ModeCase {
   std::vector<int> buttons;
   TicTacToe::GameMode mode;
 };
+
+// Cases print as their labels, so they read the same in every run's test list.
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.label; }
 
 class TicTacToeModes : public TicTacToeScenario, public ::testing::WithParamInterface<ModeCase> {};
 
@@ -203,6 +207,8 @@ struct RefusalCase {
   Refuse what;
   const char* reason;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.label; }
 
 class TicTacToeRefusals : public TicTacToeScenario,
                           public ::testing::WithParamInterface<RefusalCase> {};
@@ -329,6 +335,8 @@ struct EndCase {
   std::vector<std::string> line;
   std::vector<std::string> customs;  // after "Scene:Started"
 };
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.label; }
 
 class TicTacToeWins : public TicTacToeScenario, public ::testing::WithParamInterface<EndCase> {};
 
