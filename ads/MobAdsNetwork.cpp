@@ -104,6 +104,9 @@ void MobAdsNetwork::Awake() {
   }
   instance = this;
   self_ = this;
+  // The cover screen belongs to the manager and goes wherever it goes.
+  if (eng::GameObject* cover = adScreen.get())
+    if (!cover->transform()->parent()) eng::GameObject::DontDestroyOnLoad(cover);
   listener_ = std::make_shared<Listener>(this);
 }
 
@@ -657,20 +660,192 @@ void MobAdsNetwork::OnVornelAdsShowComplete(const std::string& placementId, int)
 
 // ---- full-screen advertisements: show requests --------------------------------------------
 
-void MobAdsNetwork::ShowInterstitial() { TraceCall("ShowInterstitial"); }
-void MobAdsNetwork::ShowInterstitial(const std::string&) { TraceCall("ShowInterstitial"); }
-void MobAdsNetwork::ShowRewardedAd() { TraceCall("ShowRewardedAd"); }
-void MobAdsNetwork::ShowRewardedAd(std::function<void()>, std::function<void()>,
-                                   const std::string&) {
+bool MobAdsNetwork::FamiliesHoldsFullScreen() {
+  return FamiliesProfile() && eng::Time::realtimeSinceStartup() < kFamiliesQuietSeconds;
+}
+
+namespace {
+bool InterstitialsAllowed() {
+  ByteBrewConnection* c = ByteBrewConnection::instance.get();
+  return c && c->InterstitialHandler;
+}
+}  // namespace
+
+void MobAdsNetwork::ShowAdScreen() {
+  if (Reachable() && showAdScreen)
+    if (eng::GameObject* s = adScreen.get()) s->SetActive(true);
+}
+
+void MobAdsNetwork::ShowInterstitial(const std::string& adLocation) {
+  TraceCall("ShowInterstitial", {{"adLocation", adLocation}});
+  interstitialAdLocation = adLocation;
+  if (!InterstitialsAllowed()) return;
+  if (FamiliesHoldsFullScreen()) return;  // no full-screen ad in a child's first minute
+  ShowAdScreen();
+  StartCoroutine(ShowInterstitialAdAfterAdScreen1());
+}
+
+eng::Routine MobAdsNetwork::ShowInterstitialAdAfterAdScreen1() {
+  if (showAdScreen) co_await eng::WaitForSecondsRealtime{adDelayTime};
+  try {
+    if (interstitial1 && interstitial1->CanShowAd()) {
+      resumingFromAd = true;
+      interstitial1->Show();
+      co_return;
+    }
+    if (sdk::Vornel::isInitialized()) {
+      resumingFromAd = true;
+      sdk::Vornel::Show(InterstitialPlacementId, listener_);
+    } else {
+      LoadVornelInterstitial();
+      HideAdScreen();
+    }
+    RequestInterstitial1();
+  } catch (const std::exception& e) {
+    eng::Debug::Log(e.what());
+  }
+}
+
+void MobAdsNetwork::ShowInterstitial() {
+  TraceCall("ShowInterstitial");
+  if (!InterstitialsAllowed()) return;
+  if (FamiliesHoldsFullScreen()) return;
+  ShowAdScreen();
+  StartCoroutine(ShowInterstitialAdAfterAdScreen());
+}
+
+eng::Routine MobAdsNetwork::ShowInterstitialAdAfterAdScreen() {
+  if (showAdScreen) co_await eng::WaitForSecondsRealtime{adDelayTime};
+  if (interstitial1 && interstitial1->CanShowAd()) {
+    resumingFromAd = true;
+    interstitial1->Show();
+    co_return;
+  }
+  RequestInterstitial1();
+  HideAdScreen();
+}
+
+void MobAdsNetwork::ShowVornelInterstitial() {
+  TraceCall("ShowVornelInterstitial");
+  if (!InterstitialsAllowed()) return;
+  if (FamiliesHoldsFullScreen()) return;
+  ShowAdScreen();
+  StartCoroutine(ShowVornelInterstitialAdAfterAdScreen());
+}
+
+eng::Routine MobAdsNetwork::ShowVornelInterstitialAdAfterAdScreen() {
+  if (showAdScreen) co_await eng::WaitForSecondsRealtime{adDelayTime};
+  try {
+    if (sdk::Vornel::isInitialized()) {
+      resumingFromAd = true;
+      sdk::Vornel::Show(InterstitialPlacementId, listener_);
+    } else {
+      LoadVornelInterstitial();
+      HideAdScreen();
+    }
+  } catch (const std::exception& e) {
+    eng::Debug::Log(e.what());
+  }
+}
+
+void MobAdsNetwork::ShowRewardedAd(std::function<void()> Success, std::function<void()> Fail,
+                                   const std::string& adLocation) {
+  TraceCall("ShowRewardedAd", {{"adLocation", adLocation}});
+  bool loaded = isRewardedAdLoaded;
+  rewardedAdLocation = adLocation;
+  successAction = Success;
+  failAction = Fail;
+  try {
+    if (FamiliesHoldsFullScreen()) {
+      // No full-screen ad in a child's first minute: the caller's failure end answers.
+      if (failAction) failAction();
+      return;
+    }
+    if (loaded && rewardedAd && rewardedAd->CanShowAd()) {
+      resumingFromAd = true;
+      eng::Ref<MobAdsNetwork> self(this);
+      rewardedAd->Show([self](const sdk::Reward&) {
+        if (MobAdsNetwork* m = self.get())
+          if (m->successAction) m->successAction();
+      });
+      return;
+    }
+    if (RewardedInterstitialUsed) {
+      ShowRewardedInterstitialAd(Success, Fail, adLocation);
+      return;
+    }
+    if (sdk::Vornel::isInitialized()) {
+      resumingFromAd = true;
+      sdk::Vornel::Show(RewardedPlacementId, listener_);
+      return;
+    }
+    if (failAction) failAction();
+    CreateAndLoadRewardedAd();
+  } catch (const std::exception& e) {
+    eng::Debug::Log(e.what());
+  }
+}
+
+void MobAdsNetwork::ShowRewardedInterstitialAd(std::function<void()> Success,
+                                               std::function<void()> Fail,
+                                               const std::string& adLocation) {
+  TraceCall("ShowRewardedInterstitialAd", {{"adLocation", adLocation}});
+  bool loaded = isRewardedInterstitialAdLoaded;
+  rewardedAdLocation = adLocation;
+  successAction = Success;
+  failAction = Fail;
+  try {
+    if (FamiliesHoldsFullScreen()) {
+      if (failAction) failAction();
+      return;
+    }
+    if (loaded && rewardedInterstitialAd && rewardedInterstitialAd->CanShowAd()) {
+      resumingFromAd = true;
+      eng::Ref<MobAdsNetwork> self(this);
+      rewardedInterstitialAd->Show([self](const sdk::Reward&) {
+        if (MobAdsNetwork* m = self.get())
+          if (m->successAction) m->successAction();
+      });
+      return;
+    }
+    if (sdk::Vornel::isInitialized()) {
+      resumingFromAd = true;
+      sdk::Vornel::Show(RewardedPlacementId, listener_);
+      return;
+    }
+    if (failAction) failAction();
+    CreateAndLoadRewardedInterstitialAd();
+  } catch (const std::exception& e) {
+    eng::Debug::Log(e.what());
+  }
+}
+
+void MobAdsNetwork::ShowRewardedAd() {
   TraceCall("ShowRewardedAd");
+  if (FamiliesHoldsFullScreen()) return;
+  if (rewardedAd && rewardedAd->CanShowAd()) {
+    resumingFromAd = true;
+    rewardedAd->Show([](const sdk::Reward&) {});
+  } else {
+    CreateAndLoadRewardedAd();
+  }
 }
-void MobAdsNetwork::ShowRewardedInterstitialAd() { TraceCall("ShowRewardedInterstitialAd"); }
-void MobAdsNetwork::ShowRewardedInterstitialAd(std::function<void()>, std::function<void()>,
-                                               const std::string&) {
+
+void MobAdsNetwork::ShowRewardedInterstitialAd() {
   TraceCall("ShowRewardedInterstitialAd");
+  if (FamiliesHoldsFullScreen()) return;
+  if (rewardedInterstitialAd && rewardedInterstitialAd->CanShowAd()) {
+    resumingFromAd = true;
+    rewardedInterstitialAd->Show([](const sdk::Reward&) {});
+  } else {
+    CreateAndLoadRewardedInterstitialAd();
+  }
 }
-void MobAdsNetwork::ShowVornelInterstitial() { TraceCall("ShowVornelInterstitial"); }
-void MobAdsNetwork::ShowVornelRewarded() { TraceCall("ShowVornelRewarded"); }
+
+void MobAdsNetwork::ShowVornelRewarded() {
+  TraceCall("ShowVornelRewarded");
+  ShowRewardedAd(successAction, failAction, "");
+}
 
 // ---- app-open advertisement -----------------------------------------------------------------
 

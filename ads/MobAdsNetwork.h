@@ -151,6 +151,9 @@ class MobAdsNetwork : public eng::Component {
   void CreateAndLoadRewardedInterstitialAd();
   void ShowInterstitial();
   void ShowInterstitial(const std::string& adLocation);
+  eng::Routine ShowInterstitialAdAfterAdScreen1();
+  eng::Routine ShowInterstitialAdAfterAdScreen();
+  eng::Routine ShowVornelInterstitialAdAfterAdScreen();
   void ShowRewardedAd();
   void ShowRewardedAd(std::function<void()> Success, std::function<void()> Fail,
                       const std::string& adLocation);
@@ -190,6 +193,8 @@ class MobAdsNetwork : public eng::Component {
   void CompletionStep();
   void ApplyRequestConfiguration();
   void HideAdScreen();
+  void ShowAdScreen();
+  static bool FamiliesHoldsFullScreen();
   bool duplicate_ = false;
   eng::Ref<MobAdsNetwork> self_;  // read by InitComplete off the main thread
   std::shared_ptr<Listener> listener_;
