@@ -1,7 +1,10 @@
 // A developer scene for the advertising pieces that no player screen carries: the stand-alone
-// app-open advertisement. Reached with --scene AdsDeveloper.
+// app-open advertisement and the connection-check popup. Reached with --scene AdsDeveloper.
 #include "ads/AppOpenAdController.h"
+#include "ads/network_control.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UI.h"
 #include "scenes/GameScenes.h"
 #include "scenes/SceneKit.h"
 
@@ -14,13 +17,44 @@ void BuildAdsDeveloper() {
   auto* appOpen =
       eng::GameObject::Create("AppOpenAdController")->AddComponent<AppOpenAdController>();
   eng::GameObject* target = appOpen->gameObject();
-  kit::AddButton(canvas, "ShowAppOpen", "ui/button_play.svg", {0.5f, 0.5f}, {-200, 0}, {200, 200},
+  kit::AddButton(canvas, "ShowAppOpen", "ui/button_play.svg", {0.5f, 0.5f}, {-360, 0}, {200, 200},
                  target, "ShowAppOpenAd");
-  kit::AddLabel(canvas, "ShowAppOpenLabel", "Show app-open ad", 36, {0.5f, 0.5f}, {-200, -140},
+  kit::AddLabel(canvas, "ShowAppOpenLabel", "Show app-open ad", 36, {0.5f, 0.5f}, {-360, -140},
                 {360, 50});
-  kit::AddButton(canvas, "ReloadAppOpen", "ui/button_replay.svg", {0.5f, 0.5f}, {200, 0},
-                 {160, 160}, target, "LoadAppOpenAd");
-  kit::AddLabel(canvas, "ReloadAppOpenLabel", "Load again", 36, {0.5f, 0.5f}, {200, -140},
+  kit::AddButton(canvas, "ReloadAppOpen", "ui/button_replay.svg", {0.5f, 0.5f}, {0, 0}, {160, 160},
+                 target, "LoadAppOpenAd");
+  kit::AddLabel(canvas, "ReloadAppOpenLabel", "Load again", 36, {0.5f, 0.5f}, {0, -140}, {360, 50});
+
+  // The connection check: stops game time and fills its bar for 5 s of real time.
+  eng::GameObject* popups = eng::UI::CreateCanvas("PopupCanvas", 10)->gameObject();
+  kit::Popup p =
+      kit::AddPopup(popups, "Loading_PopUp", "Checking the connection", {820, 420}, nullptr, "");
+  eng::GameObject* bar = eng::UI::CreateObject("LoadingBar", p.panel);
+  kit::Rect(bar)->Anchor({0.5f, 0.5f}, {0, -40});
+  kit::Rect(bar)->SetSize({600, 60});
+  auto* frame = bar->AddComponent<eng::Image>();
+  frame->SetSprite("ui/bar_frame.svg");
+  frame->raycastTarget = false;
+  eng::GameObject* fillObj = eng::UI::CreateObject("Fill", bar);
+  kit::Rect(fillObj)->Stretch();
+  auto* fill = fillObj->AddComponent<eng::Image>();
+  fill->SetSprite("ui/bar_fill.svg");
+  fill->type = eng::Image::Type::Filled;
+  fill->fillAmount = 0;
+  fill->setColor(kit::kGrass);
+  fill->raycastTarget = false;
+  auto* slider = bar->AddComponent<eng::Slider>();
+  slider->fill = fill;
+  slider->interactable = false;
+
+  eng::GameObject* check = eng::GameObject::Create("NetworkControl");
+  auto* control = check->AddComponent<network_control>();
+  control->loading_popup = p.root;
+  control->loading_bar = slider;
+  check->SetActive(false);
+  kit::AddButton(canvas, "CheckNetwork", "ui/button_next.svg", {0.5f, 0.5f}, {360, 0}, {160, 160},
+                 check, "Open");
+  kit::AddLabel(canvas, "CheckNetworkLabel", "Check the network", 36, {0.5f, 0.5f}, {360, -140},
                 {360, 50});
 }
 

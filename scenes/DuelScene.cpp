@@ -291,10 +291,11 @@ eng::Text* BuildResultPopup(GameObject* canvas, UIController* hub) {
       kit::AddLabel(p.panel, "txLevelStatus", "", 80, {0.5f, 0.5f}, {0, 10}, {760, 110});
   status->setColor(kit::kYellow);
   status->outlineWidth = 6;
-  kit::AddButton(p.panel, "Home", "ui/button_home.svg", {0.5f, 0}, {-110, 40}, {150, 150}, h,
-                 "Home_Btn");
-  kit::AddButton(p.panel, "Replay", "ui/button_replay.svg", {0.5f, 0}, {110, 40}, {150, 150}, h,
-                 "Replay_Btn", 0);
+  eng::Button* home = kit::AddButton(p.panel, "Home", "ui/button_home.svg", {0.5f, 0}, {-110, 40},
+                                     {150, 150}, h, "Home_Btn");
+  eng::Button* replay = kit::AddButton(p.panel, "Replay", "ui/button_replay.svg", {0.5f, 0},
+                                       {110, 40}, {150, 150}, h, "Replay_Btn", 0);
+  kit::AddAdBreak(p.root, {home, replay});
   hub->LevelFailed_PopUp = p.anim;
   return status;
 }

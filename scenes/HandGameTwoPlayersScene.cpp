@@ -4,6 +4,7 @@
 // outcome shows above the count; after three decided rounds the winner's badge and the final
 // box with home and replay appear. A home button (top left) and a restart button (top right)
 // are always at hand. World unit = 100 logical pixels.
+#include "ads/AdShown.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/GameObject.h"
@@ -160,6 +161,12 @@ void BuildHandGameTwoPlayers() {
   auto* game = GameObject::Create("MultiPlayers")->AddComponent<MultiPlayers>();
   AddBoxButton("HomeBtn", "ui/button_home.svg", At(530, 503), game->gameObject(), "Home");
   AddBoxButton("ReplayBtn", "ui/button_replay.svg", At(750, 503), game->gameObject(), "Replay");
+  // The final's buttons are sprite buttons that the final itself keeps locked for a while, so
+  // the ad break only asks for the interstitial.
+  GameObject* adBreak = GameObject::Create("FinalAdBreak");
+  adBreak->AddComponent<AdShown>();
+  adBreak->SetActive(false);
+  game->AdBreak = adBreak;
 
   game->SpriteList = {nullptr,  // entry 0 is never shown
                       eng::Sprite::Load("handgame/count_1.svg", kPpu),

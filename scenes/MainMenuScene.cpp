@@ -24,6 +24,7 @@
 #include "menus/LogoIntro.h"
 #include "menus/MainMenu.h"
 #include "menus/MainMenus.h"
+#include "scenes/AdsObjects.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ShellScenes.h"
 #include "shell/RateUsControl.h"
@@ -289,6 +290,7 @@ void BuildMainMenu() {
   BuildRateUsPopup(popups, hub);
   BuildPrivacyPopup(popups, menus);
   BuildAcceptancePanel(eng::UI::CreateCanvas("ConsentCanvas", 40)->gameObject());
+  AddInternetMonitor();
 }
 
 }  // namespace scenes

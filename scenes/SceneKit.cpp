@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/AdShown.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Synth.h"
 #include "engine/render/Graphics.h"
@@ -76,6 +77,11 @@ eng::Text* AddLabel(GameObject* parent, const std::string& name, const std::stri
   label->outlineWidth = 4;
   label->setColor(color);
   return label;
+}
+
+void AddAdBreak(GameObject* popupRoot, std::vector<eng::Button*> buttons) {
+  auto* ad = popupRoot->AddComponent<AdShown>();
+  for (eng::Button* b : buttons) ad->buttnsToDisable.push_back(b);
 }
 
 Popup AddPopup(GameObject* canvas, const std::string& name, const std::string& title,
@@ -232,12 +238,13 @@ LevelPopups AddLevelPopups(GameObject* canvas, UIController* hub, const std::str
       AddLabel(done.panel, "txLevelStatus", completeText, 72, {0.5f, 0.5f}, {0, 10}, {760, 110});
   out.completeStatus->setColor(kYellow);
   out.completeStatus->outlineWidth = kOutline;
-  AddButton(done.panel, "Home", "ui/button_home.svg", {0.5f, 0}, {-200, 40}, {150, 150}, h,
-            "Home_Btn");
-  AddButton(done.panel, "Replay", "ui/button_replay.svg", {0.5f, 0}, {0, 40}, {150, 150}, h,
-            "Replay_Btn", 0);
-  AddButton(done.panel, "Next", "ui/button_next.svg", {0.5f, 0}, {200, 40}, {150, 150}, h,
-            "Next_Btn");
+  eng::Button* doneHome = AddButton(done.panel, "Home", "ui/button_home.svg", {0.5f, 0}, {-200, 40},
+                                    {150, 150}, h, "Home_Btn");
+  eng::Button* doneReplay = AddButton(done.panel, "Replay", "ui/button_replay.svg", {0.5f, 0},
+                                      {0, 40}, {150, 150}, h, "Replay_Btn", 0);
+  eng::Button* doneNext = AddButton(done.panel, "Next", "ui/button_next.svg", {0.5f, 0}, {200, 40},
+                                    {150, 150}, h, "Next_Btn");
+  AddAdBreak(done.root, {doneHome, doneReplay, doneNext});
   hub->LeveComplete_PopUp = done.anim;
 
   Popup failed = AddPopup(canvas, "LevelFailed_PopUp", "", {820, 520}, nullptr, "");
@@ -245,10 +252,11 @@ LevelPopups AddLevelPopups(GameObject* canvas, UIController* hub, const std::str
       AddLabel(failed.panel, "txLevelStatus", failedText, 72, {0.5f, 0.5f}, {0, 60}, {760, 110});
   out.failedStatus->setColor(kYellow);
   out.failedStatus->outlineWidth = kOutline;
-  AddButton(failed.panel, "Home", "ui/button_home.svg", {0.5f, 0}, {-110, 40}, {150, 150}, h,
-            "Home_Btn");
-  AddButton(failed.panel, "Replay", "ui/button_replay.svg", {0.5f, 0}, {110, 40}, {150, 150}, h,
-            "Replay_Btn", 0);
+  eng::Button* failedHome = AddButton(failed.panel, "Home", "ui/button_home.svg", {0.5f, 0},
+                                      {-110, 40}, {150, 150}, h, "Home_Btn");
+  eng::Button* failedReplay = AddButton(failed.panel, "Replay", "ui/button_replay.svg", {0.5f, 0},
+                                        {110, 40}, {150, 150}, h, "Replay_Btn", 0);
+  AddAdBreak(failed.root, {failedHome, failedReplay});
   hub->LevelFailed_PopUp = failed.anim;
   return out;
 }

@@ -51,6 +51,10 @@ eng::Text* AddLabel(eng::GameObject* parent, const std::string& name, const std:
                     int fontSize, eng::Vector2 anchor, eng::Vector2 offset, eng::Vector2 size,
                     eng::Color color = eng::Color::white());
 
+// The ad break on a popup (AdShown): each time the popup shows, its buttons are locked while an
+// interstitial is asked for.
+void AddAdBreak(eng::GameObject* popupRoot, std::vector<eng::Button*> buttons);
+
 struct Popup {
   eng::GameObject* root = nullptr;   // the 50 % veil; AnimatedPanel lives here
   eng::GameObject* panel = nullptr;  // the cream panel

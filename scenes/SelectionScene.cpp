@@ -1,6 +1,7 @@
 // The selection (kSelection): a first selection screen, one big tile per game; each tile asks the
 // hub for its game's scene through the loading screen.
 #include "engine/core/GameObject.h"
+#include "scenes/AdsObjects.h"
 #include "scenes/GameScenes.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ShellScenes.h"
@@ -44,6 +45,7 @@ void BuildSelection() {
     kit::AddButton(canvas, kEntries[i].name, kEntries[i].tile, {0.5f, 0.5f}, {x, y}, {kTile, kTile},
                    hub->gameObject(), "LevelSelection", kEntries[i].scene);
   }
+  AddInternetMonitor();
 }
 
 }  // namespace scenes

@@ -110,6 +110,16 @@ std::string Application::dataPath() {
 }
 
 void Application::SetDataPath(const std::string& path) { S().dataPath = path; }
+std::string Application::NetworkSettingsURL() {
+#if defined(_WIN32)
+  return "ms-settings:network-wifi";
+#elif defined(__APPLE__)
+  return "x-apple.systempreferences:com.apple.preference.network";
+#else
+  return "";
+#endif
+}
+
 std::string Application::identifier() { return S().identifier; }
 void Application::SetIdentifier(const std::string& id) { S().identifier = id; }
 bool Application::isHeadless() { return S().headless; }

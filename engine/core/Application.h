@@ -17,6 +17,10 @@ class Application {
   // Opens a link in the desktop browser through the opener program (xdg-open, no shell
   // involved); traced as kind "url". Headless it only traces. A launch failure logs a warning.
   static void OpenURL(const std::string& url);
+  // The link that opens this platform's network settings ("ms-settings:network-wifi" on
+  // Windows, the network pane's link on macOS), or empty where the platform has none (Linux
+  // desktops open their network settings through their own menus).
+  static std::string NetworkSettingsURL();
   // The program a window run hands links to (default "xdg-open"); tests use a stand-in.
   static void SetUrlOpener(const std::string& program);
 

@@ -201,6 +201,7 @@ void MultiPlayers::ReAgainBtns() {
 }
 
 void MultiPlayers::FinalPopupBox() {
+  if (eng::GameObject* ad = AdBreak.get()) ad->SetActive(true);
   ITween.ClrSlow("PopupBox", 1, 0.5f, 2.5f, kLinear, "FinalPopupBoxBtns", gameObject());
 }
 

@@ -37,6 +37,8 @@ class MultiPlayers : public eng::Component {
   eng::Ref<eng::GameObject> Play1Btn1, Play1Btn2, Play1Btn3;
   eng::Ref<eng::GameObject> Play2Btn1, Play2Btn2, Play2Btn3;
   eng::Ref<eng::GameObject> ResetBtn;
+  // The final's ad break (an inactive object with AdShown), shown with the final box.
+  eng::Ref<eng::GameObject> AdBreak;
 
   int Player1WinCounter = 0, Player2WinCounter = 0;
   int RountCount = 1;  // 1 + decided rounds
