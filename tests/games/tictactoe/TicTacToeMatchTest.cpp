@@ -470,6 +470,7 @@ TEST_F(TicTacToeMatch, ReplayFromTheResultPopupStartsAFreshBoard) {
   Play({1, 4, 2, 5, 3}, 0.4);
   Seconds(2);
   ASSERT_TRUE(Shown("LevelFailed_PopUp"));
+  Seconds(2.8);  // the popup's ad break rests its buttons
   Tap("Replay_Btn");
   Seconds(8);
   ASSERT_EQ(Count(Loads(), kScene), 2) << "the scene again, through the loading screen";
