@@ -1,24 +1,17 @@
 #include "bench/BenchScreens.h"
 
 #include "duel/GameplayDesign.h"
-#include "engine/audio/AudioListener.h"
 #include "engine/core/Application.h"
 #include "engine/core/Controls.h"
 #include "engine/core/Input.h"
 #include "engine/core/Prefs.h"
-#include "engine/core/Random.h"
+#include "engine/core/RunState.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/harness/Modules.h"
 #include "engine/render/Graphics.h"
-#include "engine/tween/NamedTween.h"
-#include "engine/tween/Tween.h"
 #include "scenes/GameScenes.h"
-#include "shell/GameManagers.h"
-#include "shell/LoadingController.h"
-#include "shell/UIController.h"
 
 #include <unistd.h>
 
@@ -105,25 +98,20 @@ void FreshGame() {
     std::filesystem::create_directories(p);
     return p.string();
   }();
-  eng::World::Get().Clear();
-  eng::Tween::KillAll();
-  eng::NamedTween::StopAll();
-  eng::SceneManager::ClearRegistry();
-  eng::Application::Reset();
+  eng::RunState::ResetAll();
   eng::Application::SetHeadless(true);
   eng::Application::SetDataPath(dir);
-  eng::PlayerPrefs::DeleteAll();
-  eng::AudioListener::Reset();
-  eng::Input::Reset();
-  eng::Time::Reset(0);
-  eng::Time::setTimeScale(1);
-  eng::Random::Seed(1);
   eng::Debug::SetQuiet(true);
-  GameManagers::Pause = false;
-  LoadingController::SceneInde = 0;
-  UIController::counts = 0;
   eng::InstallEngineModules();
   scenes::RegisterGameScenes();
+  // Every how-to-play popup seen before, so the games start at once.
+  const std::string prefix = "scenes/", suffix = ".scene";
+  for (int i = 0; i < eng::SceneManager::sceneCountInBuildSettings(); ++i) {
+    std::string path = eng::SceneManager::GetScenePathByBuildIndex(i);
+    if (path.size() <= prefix.size() + suffix.size()) continue;
+    eng::PlayerPrefs::SetInt(
+        "Tut" + path.substr(prefix.size(), path.size() - prefix.size() - suffix.size()), 0);
+  }
   eng::Graphics::Init();
 }
 

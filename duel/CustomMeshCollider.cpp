@@ -29,8 +29,7 @@ void CustomMeshCollider::TriggerColliderUpdate() {
   // The deformers' writes of this frame go into the mesh before it is baked.
   VertexBatch::FlushMesh(r->sharedMesh.get());
   r->BakeMesh(*bakedMesh);
-  // Cleared first so the collider reads the baked mesh again.
-  c->setSharedMesh(nullptr);
+  // Setting the mesh copies it again, into the collider's own storage.
   c->setSharedMesh(bakedMesh.get());
 }
 

@@ -93,16 +93,18 @@ void VertexBatch::Apply(const Vertices& v) {
   mesh_->RecalculateBounds();
 }
 
+// By index, without a copy of the registry (a flush never adds or removes batches), so a
+// frame's flush allocates nothing.
 void VertexBatch::FlushAll() {
-  // A copy: a flush never adds batches, but keep the walk safe anyway.
-  std::vector<Entry> all = Registry();
-  for (const Entry& e : all)
-    if (auto b = e.batch.lock()) b->Flush();
+  auto& all = Registry();
+  for (size_t i = 0; i < all.size(); ++i)
+    if (auto b = all[i].batch.lock()) b->Flush();
 }
 
 void VertexBatch::FlushMesh(const eng::Mesh* mesh) {
   if (!mesh) return;
-  for (const Entry& e : std::vector<Entry>(Registry()))
-    if (e.mesh == mesh)
-      if (auto b = e.batch.lock()) b->Flush();
+  auto& all = Registry();
+  for (size_t i = 0; i < all.size(); ++i)
+    if (all[i].mesh == mesh)
+      if (auto b = all[i].batch.lock()) b->Flush();
 }

@@ -67,6 +67,13 @@ std::vector<Component*> GameObject::AllComponents() const {
   return out;
 }
 
+int GameObject::childCount() const { return transform_ ? transform_->childCount() : 0; }
+
+GameObject* GameObject::childAt(int i) const {
+  Transform* t = transform_ ? transform_->GetChild(i) : nullptr;
+  return t ? t->gameObject() : nullptr;
+}
+
 std::vector<GameObject*> GameObject::Children() const {
   std::vector<GameObject*> out;
   if (transform_)

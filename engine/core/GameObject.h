@@ -87,6 +87,21 @@ class GameObject : public Object {
   }
   std::vector<Component*> AllComponents() const;
   std::vector<GameObject*> Children() const;
+  // The same without building a list, for per-frame paths (drawing, picking). `fn` must not
+  // add or remove components or children of this object.
+  template <class Fn>
+  void ForEachComponent(Fn&& fn) const {
+    for (auto& e : components_) fn(e.ptr.get());
+  }
+  template <class T, class Fn>
+  void ForEachComponentOf(Fn&& fn) const {
+    for (auto& e : components_)
+      if (auto* p = dynamic_cast<T*>(e.ptr.get())) fn(p);
+  }
+  template <class Fn>
+  void ForEachChild(Fn&& fn) const;
+  int childCount() const;
+  GameObject* childAt(int i) const;
 
   // Calls the named operation on every component that has one; an inactive object gets none.
   // Returns whether any component took it.
@@ -117,5 +132,11 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool dontDestroy_ = false;
 };
+
+template <class Fn>
+void GameObject::ForEachChild(Fn&& fn) const {
+  const int n = childCount();
+  for (int i = 0; i < n; ++i) fn(childAt(i));
+}
 
 }  // namespace eng

@@ -16,19 +16,20 @@ void MeshCollider::setSharedMesh(const Mesh* mesh) {
     mesh_.reset();
     return;
   }
-  // Only the geometry matters here; normals, uvs and colours stay with the renderer.
-  auto copy = std::make_unique<Mesh>();
-  copy->name = mesh->name;
-  copy->vertices = mesh->vertices;
-  copy->triangles = mesh->triangles;
-  copy->bounds = geom::AabbOfPoints(copy->vertices.data(), copy->VertexCount());
-  const int n = copy->VertexCount();
-  for (int i = 0; i + 2 < static_cast<int>(copy->triangles.size()); i += 3) {
-    const int* t = &copy->triangles[static_cast<size_t>(i)];
+  // Only the geometry matters here; normals, uvs and colours stay with the renderer. A mesh set
+  // again (a pose baked every frame) is copied into the storage the collider already has.
+  if (!mesh_) mesh_ = std::make_unique<Mesh>();
+  Mesh& copy = *mesh_;
+  copy.name = mesh->name;
+  copy.vertices = mesh->vertices;
+  copy.triangles = mesh->triangles;
+  copy.bounds = geom::AabbOfPoints(copy.vertices.data(), copy.VertexCount());
+  const int n = copy.VertexCount();
+  for (int i = 0; i + 2 < static_cast<int>(copy.triangles.size()); i += 3) {
+    const int* t = &copy.triangles[static_cast<size_t>(i)];
     if (t[0] < 0 || t[1] < 0 || t[2] < 0 || t[0] >= n || t[1] >= n || t[2] >= n) continue;
     source_.push_back(i / 3);
   }
-  mesh_ = std::move(copy);
 }
 
 void MeshCollider::Refresh() const {
@@ -39,7 +40,8 @@ void MeshCollider::Refresh() const {
   world_.clear();
   triBounds_.clear();
   if (!mesh_) return;
-  std::vector<Vector3> wv(mesh_->vertices.size());
+  std::vector<Vector3>& wv = worldVertices_;
+  wv.resize(mesh_->vertices.size());
   for (size_t i = 0; i < wv.size(); ++i) wv[i] = m.MultiplyPoint(mesh_->vertices[i]);
   world_.reserve(source_.size() * 3);
   triBounds_.reserve(source_.size());

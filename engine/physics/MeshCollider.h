@@ -44,6 +44,7 @@ class MeshCollider : public Collider {
   uint64_t version_ = 0;
   mutable uint64_t cachedVersion_ = ~0ull;
   mutable Matrix4x4 cachedMatrix_;
+  mutable std::vector<Vector3> worldVertices_;  // kept between refreshes
   mutable std::vector<Vector3> world_;
   mutable std::vector<Bounds> triBounds_;
 };

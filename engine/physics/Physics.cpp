@@ -77,22 +77,46 @@ std::optional<Ray> Normalised(const Ray& ray) {
 
 // ---- bodies ------------------------------------------------------------------------------
 
-using BodyMap = std::unordered_map<const GameObject*, Rigidbody*>;
+// The live bodies by their object: a sorted list (the first body of an object wins).
+struct BodyMap {
+  struct Entry {
+    const GameObject* first;
+    Rigidbody* second;
+    size_t created;  // position in Rigidbody::All()
+  };
+  std::vector<Entry> items;
+  Rigidbody* Get(const GameObject* o) const {
+    auto it = std::lower_bound(items.begin(), items.end(), o,
+                               [](const Entry& e, const GameObject* k) { return e.first < k; });
+    return it != items.end() && it->first == o ? it->second : nullptr;
+  }
+  size_t count(const GameObject* o) const { return Get(o) ? 1 : 0; }
+  Rigidbody* at(const GameObject* o) const { return Get(o); }
+};
 
-BodyMap LiveBodies() {
-  BodyMap m;
+// Made anew at each call into a list kept between steps, so a step allocates nothing.
+const BodyMap& LiveBodies() {
+  static BodyMap m;
+  m.items.clear();
   for (Rigidbody* rb : Rigidbody::All()) {
     GameObject* o = rb->gameObject();
-    if (rb->alive() && o && !o->destroyed() && o->activeInHierarchy()) m.emplace(o, rb);
+    if (rb->alive() && o && !o->destroyed() && o->activeInHierarchy())
+      m.items.push_back({o, rb, m.items.size()});
   }
+  // Sorted by object, in creation order within one (the first body wins); std::sort with
+  // the ties broken needs no buffer from the heap.
+  std::sort(m.items.begin(), m.items.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : a.created < b.created;
+  });
+  m.items.erase(std::unique(m.items.begin(), m.items.end(),
+                            [](const auto& a, const auto& b) { return a.first == b.first; }),
+                m.items.end());
   return m;
 }
 
 Rigidbody* BodyOf(const Collider* c, const BodyMap& bodies) {
-  for (Transform* t = c->transform(); t; t = t->parent()) {
-    auto it = bodies.find(t->gameObject());
-    if (it != bodies.end()) return it->second;
-  }
+  for (Transform* t = c->transform(); t; t = t->parent())
+    if (Rigidbody* rb = bodies.Get(t->gameObject())) return rb;
   return nullptr;
 }
 
@@ -216,7 +240,8 @@ void Resolve(Sim& s, const Obstacle& o) {
 void Simulate(float dt, const std::vector<Collider*>& live, const std::vector<Rigidbody*>& att,
               const BodyMap& bodies) {
   // One sim per dynamic body, in creation order.
-  std::vector<Sim> sims;
+  static std::vector<Sim> sims;
+  sims.clear();
   for (Rigidbody* rb : Rigidbody::All()) {
     if (rb->isKinematic || !bodies.count(rb->gameObject()) || bodies.at(rb->gameObject()) != rb)
       continue;
@@ -499,17 +524,21 @@ void Physics::Install() {
 
 void Physics::Step(float dt) {
   if (!(dt > 0)) return;
-  BodyMap bodies = LiveBodies();
-  std::vector<Collider*> live;
+  // Lists kept between steps: a step without contacts allocates nothing.
+  const BodyMap& bodies = LiveBodies();
+  static std::vector<Collider*> live;
+  static std::vector<Rigidbody*> att;
+  static std::vector<Bounds> box;
+  live.clear();
   for (Collider* c : Collider::All())
     if (c->InWorld()) live.push_back(c);
-  std::vector<Rigidbody*> att(live.size());
+  att.resize(live.size());
   for (size_t i = 0; i < live.size(); ++i) att[i] = BodyOf(live[i], bodies);
 
   Simulate(dt, live, att, bodies);
 
   // Which pairs touch now that the bodies have moved.
-  std::vector<Bounds> box(live.size());
+  box.resize(live.size());
   for (size_t i = 0; i < live.size(); ++i) box[i] = live[i]->bounds();
   std::map<Key, Pair> triggers, collisions;
   for (size_t i = 0; i < live.size(); ++i) {

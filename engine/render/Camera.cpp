@@ -10,16 +10,35 @@ namespace eng {
 
 std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> out;
-  for (Camera* c : World::Get().FindObjectsOfType<Camera>())
-    if (c->enabled()) out.push_back(c);
+  AllCameras(out);
   return out;
 }
 
+void Camera::AllCameras(std::vector<Camera*>& out) {
+  out.clear();
+  for (const auto& up : World::Get().objects()) {
+    GameObject* o = up.get();
+    if (o->destroyed() || !o->activeInHierarchy()) continue;
+    o->ForEachComponentOf<Camera>([&](Camera* c) {
+      if (c->enabled()) out.push_back(c);
+    });
+  }
+}
+
 Camera* Camera::main() {
-  auto all = allCameras();
-  for (Camera* c : all)
-    if (c->CompareTag("MainCamera")) return c;
-  return all.empty() ? nullptr : all.front();
+  Camera* first = nullptr;
+  for (const auto& up : World::Get().objects()) {
+    GameObject* o = up.get();
+    if (o->destroyed() || !o->activeInHierarchy()) continue;
+    Camera* tagged = nullptr;
+    o->ForEachComponentOf<Camera>([&](Camera* c) {
+      if (!c->enabled()) return;
+      if (!first) first = c;
+      if (!tagged && c->CompareTag("MainCamera")) tagged = c;
+    });
+    if (tagged) return tagged;
+  }
+  return first;
 }
 
 float Camera::aspect() const {

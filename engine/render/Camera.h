@@ -27,6 +27,8 @@ class Camera : public Component {
   static Camera* main();
   // Every active, enabled camera, in creation order.
   static std::vector<Camera*> allCameras();
+  // The same into a list the caller keeps (per-frame paths allocate nothing).
+  static void AllCameras(std::vector<Camera*>& out);
 
   bool orthographic = false;
   float orthographicSize = 5;  // half the view height in world units

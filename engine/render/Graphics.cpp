@@ -462,6 +462,7 @@ struct Tap {
 void SampleTaps(std::vector<Tap>& out, int from, int to, float dst0, float dstSize, int src0,
                 int srcSize, bool flip) {
   out.clear();
+  out.reserve(Graphics::kWidth);  // once: a clipped run is never longer than the frame
   const float scale = static_cast<float>(srcSize) / dstSize;
   for (int x = from; x < to; ++x) {
     float t = (static_cast<float>(x) + 0.5f - dst0) * scale;
@@ -872,6 +873,7 @@ void FillRows(float centreX, float top, float bottom, Color c, HalfWidth halfWid
   if (!S().renderer) return;
   static std::vector<SDL_Rect> spans;
   spans.clear();
+  spans.reserve(Graphics::kHeight);  // once: at most a span a row
   const int y0 = static_cast<int>(std::ceil(top - 0.5f));
   const int y1 = static_cast<int>(std::ceil(bottom - 0.5f));
   for (int y = y0; y < y1; ++y) {
@@ -1011,29 +1013,41 @@ void Graphics::RenderFrame() {
     int layer;
     int sortingOrder;
     uint64_t order;
+    size_t seq;  // position in the walk: breaks ties, so sorting needs no stable buffer
   };
-  std::vector<Item> flat, solid;
+  // Lists kept between frames, so that drawing a frame allocates nothing.
+  static std::vector<Item> flat, solid;
+  static std::vector<const Item*> opaque, blended;
+  static std::vector<Camera*> cameras;
+  static std::vector<Overlay> overlays;
+  flat.clear();
+  solid.clear();
   const Light* light = nullptr;
   for (const auto& up : World::Get().objects()) {
     GameObject* o = up.get();
     if (o->destroyed() || !o->activeInHierarchy()) continue;
-    for (Component* c : o->AllComponents()) {
-      if (!c->enabled()) continue;
+    o->ForEachComponent([&](Component* c) {
+      if (!c->enabled()) return;
       if (auto* d = dynamic_cast<WorldDrawable*>(c)) {
-        (d->is3D() ? solid : flat).push_back({d, c, o->layer, d->sortingOrder(), o->order_});
+        auto& list = d->is3D() ? solid : flat;
+        list.push_back({d, c, o->layer, d->sortingOrder(), o->order_, list.size()});
       } else if (!light) {
         light = dynamic_cast<const Light*>(c);
       }
-    }
+    });
   }
   s.light = light ? light->ToRaster() : DefaultLight();
-  std::stable_sort(flat.begin(), flat.end(), [](const Item& a, const Item& b) {
-    return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.order < b.order;
+  // Sorts with every tie broken (std::stable_sort would take a buffer from the heap).
+  std::sort(flat.begin(), flat.end(), [](const Item& a, const Item& b) {
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    return a.seq < b.seq;
   });
 
-  std::vector<Camera*> cameras = Camera::allCameras();
-  std::stable_sort(cameras.begin(), cameras.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  Camera::AllCameras(cameras);
+  std::sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+    if (a->depth != b->depth) return a->depth < b->depth;
+    return a->gameObject()->order_ < b->gameObject()->order_;
+  });
   Camera* mainCam = Camera::main();
   SetClip(nullptr);
   Color bg = mainCam ? mainCam->backgroundColor : kSky;
@@ -1056,7 +1070,8 @@ void Graphics::RenderFrame() {
 
     // Every camera draws the 3D meshes on the layers it sees: perspective for the 3D scenes,
     // orthographic for boards seen straight on (the card match).
-    std::vector<const Item*> opaque, blended;
+    opaque.clear();
+    blended.clear();
     for (const Item& it : solid)
       if (cam->SeesLayer(it.layer)) (it.drawable->transparent() ? blended : opaque).push_back(&it);
     if (!opaque.empty() || !blended.empty()) {
@@ -1066,9 +1081,10 @@ void Graphics::RenderFrame() {
       for (const Item* it : opaque) it->drawable->DrawWorld(*cam);
       // Far to near, by each object's depth along the camera's forward.
       Matrix4x4 view = cam->worldToCameraMatrix();
-      std::stable_sort(blended.begin(), blended.end(), [&view](const Item* a, const Item* b) {
-        return view.MultiplyPoint(a->component->transform()->position()).z >
-               view.MultiplyPoint(b->component->transform()->position()).z;
+      std::sort(blended.begin(), blended.end(), [&view](const Item* a, const Item* b) {
+        const float za = view.MultiplyPoint(a->component->transform()->position()).z;
+        const float zb = view.MultiplyPoint(b->component->transform()->position()).z;
+        return za != zb ? za > zb : a->seq < b->seq;
       });
       for (const Item* it : blended) it->drawable->DrawWorld(*cam);
       fb.ResetViewport();
@@ -1079,8 +1095,8 @@ void Graphics::RenderFrame() {
   SetClip(nullptr);
 
   // Overlays may add or remove overlays while drawing: run over a snapshot.
-  std::vector<Overlay> overlays = s.overlays;
-  std::stable_sort(overlays.begin(), overlays.end(), [](const Overlay& a, const Overlay& b) {
+  overlays = s.overlays;
+  std::sort(overlays.begin(), overlays.end(), [](const Overlay& a, const Overlay& b) {
     return a.priority != b.priority ? a.priority < b.priority : a.id < b.id;
   });
   for (const Overlay& o : overlays) {

@@ -14,10 +14,15 @@ void SkinnedMeshRenderer::SetBindPosesFromCurrent() {
 }
 
 void SkinnedMeshRenderer::Pose(Mesh& out) const {
-  out = sharedMesh ? *sharedMesh : Mesh{};
+  // Copied into the storage `out` already has, so posing every frame allocates nothing.
+  if (sharedMesh)
+    out = *sharedMesh;
+  else
+    out = Mesh{};
   Matrix4x4 self = transform()->localToWorldMatrix();
   // One skinning matrix per bone; a missing bone or bind pose leaves its vertices rigid.
-  std::vector<Matrix4x4> skin(bones.size(), self);
+  static std::vector<Matrix4x4> skin;
+  skin.assign(bones.size(), self);
   for (size_t i = 0; i < bones.size(); ++i)
     if (bones[i] && i < bindposes.size()) skin[i] = bones[i]->localToWorldMatrix() * bindposes[i];
   bool weighted = boneWeights.size() == out.vertices.size() && !skin.empty();

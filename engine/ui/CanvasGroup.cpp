@@ -9,8 +9,9 @@ namespace {
 template <class F>
 void ForGroupsAbove(const GameObject* object, F&& f) {
   for (const GameObject* g = object; g;) {
-    for (CanvasGroup* cg : g->GetComponents<CanvasGroup>())
+    g->ForEachComponentOf<CanvasGroup>([&](CanvasGroup* cg) {
       if (cg->enabled()) f(*cg);
+    });
     Transform* p = g->transform()->parent();
     g = p ? p->gameObject() : nullptr;
   }

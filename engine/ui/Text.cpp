@@ -57,16 +57,25 @@ void Text::DrawUi(float groupAlpha) {
   if (alpha <= 0.001f) return;
   Affine2D m = rt->LocalToScreen();
   Rect r = rt->rect();
-  // One picture for the whole block; the frame lines the lines up by the alignment.
-  std::string laid;
-  auto lines = LayoutLines(r.width);
-  for (size_t i = 0; i < lines.size(); ++i) laid += (i ? "\n" : "") + lines[i];
   int a = static_cast<int>(alignment);
   int col = a % 3, row = a / 3;  // row 0 is the top
-  const TextAlign aligns[] = {TextAlign::Left, TextAlign::Center, TextAlign::Right};
-  auto tex = Graphics::RenderText(laid, fontSize, {color_.r, color_.g, color_.b, 1},
-                                  static_cast<int>(std::lround(outlineWidth)),
-                                  {outlineColor.r, outlineColor.g, outlineColor.b, 1}, aligns[col]);
+  const int outline = static_cast<int>(std::lround(outlineWidth));
+  const Color fill{color_.r, color_.g, color_.b, 1},
+      ink{outlineColor.r, outlineColor.g, outlineColor.b, 1};
+  Drawn& d = drawn_;
+  if (!d.picture || d.text != text || d.fontSize != fontSize || d.width != r.width ||
+      d.wrap != wrap || d.outline != outline || d.align != col || !(d.color == fill) ||
+      !(d.outlineColor == ink)) {
+    // One picture for the whole block; the frame lines the lines up by the alignment.
+    std::string laid;
+    auto lines = LayoutLines(r.width);
+    for (size_t i = 0; i < lines.size(); ++i) laid += (i ? "\n" : "") + lines[i];
+    const TextAlign aligns[] = {TextAlign::Left, TextAlign::Center, TextAlign::Right};
+    d = {text, fontSize, outline,
+         col,  r.width,  wrap,
+         fill, ink,      Graphics::RenderText(laid, fontSize, fill, outline, ink, aligns[col])};
+  }
+  const std::shared_ptr<Texture>& tex = d.picture;
   if (!tex || tex->width <= 0 || tex->height <= 0) return;
   float w = static_cast<float>(tex->width), h = static_cast<float>(tex->height);
   float x = col == 0 ? r.x : (col == 1 ? r.center().x - w * 0.5f : r.xMax() - w);

@@ -5,6 +5,7 @@
 
 #include "engine/ui/Graphic.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,18 @@ class Text : public Graphic {
 
  private:
   float Measure(const std::string& s) const;
+
+  // The picture last drawn and what it was made from: a label that did not change is drawn
+  // again without laying it out or looking it up (nothing is allocated per frame).
+  struct Drawn {
+    std::string text;
+    int fontSize = 0, outline = 0, align = 0;
+    float width = 0;
+    bool wrap = true;
+    Color color, outlineColor;
+    std::shared_ptr<Texture> picture;
+  };
+  Drawn drawn_;
 };
 
 }  // namespace eng

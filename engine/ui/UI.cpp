@@ -17,21 +17,45 @@ namespace {
 
 void DrawTree(GameObject* o, float alpha) {
   if (!o->activeSelf()) return;
-  for (CanvasGroup* g : o->GetComponents<CanvasGroup>())
+  o->ForEachComponentOf<CanvasGroup>([&](CanvasGroup* g) {
     if (g->enabled()) alpha *= g->alpha;
-  for (Graphic* g : o->GetComponents<Graphic>())
+  });
+  o->ForEachComponentOf<Graphic>([&](Graphic* g) {
     if (g->enabled() && g->awoken_) g->DrawUi(alpha);
-  for (GameObject* child : o->Children()) DrawTree(child, alpha);
+  });
+  o->ForEachChild([&](GameObject* child) { DrawTree(child, alpha); });
 }
 
 void CollectHits(GameObject* o, Vector2 p, bool blocks, std::vector<Graphic*>& out) {
   if (!o->activeSelf()) return;
-  for (CanvasGroup* g : o->GetComponents<CanvasGroup>())
+  o->ForEachComponentOf<CanvasGroup>([&](CanvasGroup* g) {
     if (g->enabled()) blocks = blocks && g->blocksRaycasts;
+  });
   if (blocks)
-    for (Graphic* g : o->GetComponents<Graphic>())
+    o->ForEachComponentOf<Graphic>([&](Graphic* g) {
       if (g->enabled() && g->raycastTarget && g->HitTest(p)) out.push_back(g);
-  for (GameObject* child : o->Children()) CollectHits(child, p, blocks, out);
+    });
+  o->ForEachChild([&](GameObject* child) { CollectHits(child, p, blocks, out); });
+}
+
+// The root canvases in drawing order, into a list kept between frames.
+const std::vector<Canvas*>& SortCanvases(std::vector<Canvas*>& out) {
+  out.clear();
+  for (const auto& up : World::Get().objects()) {
+    GameObject* o = up.get();
+    if (o->destroyed() || !o->activeInHierarchy()) continue;
+    o->ForEachComponentOf<Canvas>([&](Canvas* c) {
+      if (c->enabled() && c->isRootCanvas()) out.push_back(c);
+    });
+  }
+  // Every tie broken by creation order, so no stable buffer is needed.
+  std::sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    if (a->gameObject()->order_ != b->gameObject()->order_)
+      return a->gameObject()->order_ < b->gameObject()->order_;
+    return a < b;  // two canvases on one object: not in the game, any fixed order will do
+  });
+  return out;
 }
 
 }  // namespace
@@ -67,17 +91,13 @@ Canvas* UI::CreateCanvas(std::string name, int sortingOrder) {
 
 std::vector<Canvas*> UI::SortedCanvases() {
   std::vector<Canvas*> out;
-  for (Canvas* c : World::Get().FindObjectsOfType<Canvas>())
-    if (c->enabled() && c->isRootCanvas()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
-    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-    return a->gameObject()->order_ < b->gameObject()->order_;
-  });
+  SortCanvases(out);
   return out;
 }
 
 void UI::Draw() {
-  for (Canvas* c : SortedCanvases()) {
+  static std::vector<Canvas*> canvases;  // kept between frames: drawing allocates nothing
+  for (Canvas* c : SortCanvases(canvases)) {
     Transform* p = c->gameObject()->transform()->parent();
     DrawTree(c->gameObject(), p ? CanvasGroup::AlphaOf(p->gameObject()) : 1.0f);
   }

@@ -1,0 +1,63 @@
+// Steady frames allocate nothing: once a screen has settled (or a slap has landed), running and
+// drawing frame after frame takes no memory from the heap, so nothing grows or stutters over a
+// long session.
+#include "tests/scenes/ShellScenario.h"
+
+#include "duel/GameplayDesign.h"
+#include "engine/harness/Modules.h"
+#include "engine/render/Graphics.h"
+#include "tests/support/Allocations.h"
+
+#include <functional>
+#include <string>
+
+namespace shelltest {
+namespace {
+
+struct SteadyCase {
+  std::string label;
+  int scene;
+  std::function<void()> play;  // after the load, to the state measured
+};
+
+class SteadyFrames : public ShellScenario, public ::testing::WithParamInterface<SteadyCase> {};
+
+TEST_P(SteadyFrames, AllocateNothingOver600Frames) {
+  ASSERT_TRUE(eng::Graphics::Init());
+  eng::InstallEngineModules();
+  eng::Trace::StopCapture();  // the capture keeps every record in memory
+  Load(GetParam().scene);
+  GetParam().play();
+  Frames(2);
+  eng::Graphics::RenderFrame();
+  const uint64_t before = allocations::Count();
+  for (int i = 0; i < 600; ++i) {
+    play::Frames(1);
+    eng::Graphics::RenderFrame();
+  }
+  const uint64_t made = allocations::Count() - before;
+  EXPECT_EQ(made, 0u) << made / 600.0 << " allocations a frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, SteadyFrames,
+    ::testing::Values(SteadyCase{"MainMenu", 2, [] { play::Seconds(4); }},
+                      SteadyCase{"HandGameWaitingForAPick", 9, [] { play::Seconds(1); }},
+                      // Player 1's rock beat scissors: the fighters wait for the slap tap.
+                      SteadyCase{"DuelRoundWaitingForTheSlap", 5,
+                                 [] {
+                                   play::Seconds(1.5);
+                                   play::Tap<eng::Button>("ModeSet", 1);
+                                   play::Seconds(1);
+                                   play::Tap<eng::Button>("Player1SelectMove", 1);
+                                   play::Tap<eng::Button>("Player2SelectMove", 3);
+                                   auto* duel =
+                                       eng::World::Get().FindObjectOfType<GameplayDesign>();
+                                   ASSERT_NE(play::SecondsUntil([&] { return duel->allowSlap; }, 8),
+                                             -1);
+                                   play::Seconds(1);
+                                 }}),
+    [](const auto& info) { return info.param.label; });
+
+}  // namespace
+}  // namespace shelltest
