@@ -121,11 +121,15 @@ void Physics2D::setQueriesHitTriggers(bool on) { HitTriggers() = on; }
 
 void Physics2D::Step(float dt) {
   if (!(dt > 0)) return;
-  std::vector<Collider2D*> live;
+  // Lists kept between steps: a step without overlapping triggers allocates nothing.
+  static std::vector<Collider2D*> live;
+  static std::vector<geom::Shape2D> shapes;
+  static std::vector<Bounds> boxes;
+  live.clear();
   for (Collider2D* c : Collider2D::All())
     if (c->InWorld()) live.push_back(c);
-  std::vector<geom::Shape2D> shapes(live.size());
-  std::vector<Bounds> boxes(live.size());
+  shapes.resize(live.size());
+  boxes.resize(live.size());
   for (size_t i = 0; i < live.size(); ++i) {
     shapes[i] = live[i]->worldShape();
     boxes[i] = shapes[i].Aabb();

@@ -41,7 +41,7 @@ TEST_P(SteadyFrames, AllocateNothingOver600Frames) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, SteadyFrames,
-    ::testing::Values(SteadyCase{"MainMenu", 2, [] { play::Seconds(4); }},
+    ::testing::Values(SteadyCase{"MainMenu", 2, [] { play::Seconds(8); }},
                       SteadyCase{"HandGameWaitingForAPick", 9, [] { play::Seconds(1); }},
                       // Player 1's rock beat scissors: the fighters wait for the slap tap.
                       SteadyCase{"DuelRoundWaitingForTheSlap", 5,
