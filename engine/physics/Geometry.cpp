@@ -1,5 +1,6 @@
 #include "engine/physics/Geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -65,9 +66,26 @@ Bounds AabbOfPoints(const Vector3* p, int n) {
   return b;
 }
 
+namespace {
+Vector3 ClosestPointOnSegment(Vector3 p, Vector3 a, Vector3 b) {
+  Vector3 ab = b - a;
+  float len2 = Dot(ab, ab);
+  if (len2 < 1e-20f) return a;
+  return a + ab * std::clamp(Dot(p - a, ab) / len2, 0.0f, 1.0f);
+}
+}  // namespace
+
 // Region tests on the triangle's Voronoi regions (vertices, edges, face).
 Vector3 ClosestPointOnTriangle(Vector3 p, Vector3 a, Vector3 b, Vector3 c) {
   Vector3 ab = b - a, ac = c - a, ap = p - a;
+  // A triangle squashed to a line or a point (a disc built as a ring of quads has corners that
+  // meet in the middle) would divide 0 by 0 in the edge regions: its nearest edge point serves.
+  if (Vector3::Cross(ab, ac).SqrLength() < 1e-20f) {
+    Vector3 best = ClosestPointOnSegment(p, a, b);
+    for (Vector3 q : {ClosestPointOnSegment(p, b, c), ClosestPointOnSegment(p, c, a)})
+      if ((q - p).SqrLength() < (best - p).SqrLength()) best = q;
+    return best;
+  }
   float d1 = Dot(ab, ap), d2 = Dot(ac, ap);
   if (d1 <= 0 && d2 <= 0) return a;
   Vector3 bp = p - b;

@@ -1,5 +1,5 @@
 // Bodies under gravity, forces and time scale; bounces and rest on boxes and meshes; trigger
-// contacts of a thrown ball.
+// contacts of a thrown ball; when a body counts as resting.
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -156,6 +156,65 @@ TEST_F(RigidbodyTest, FrictionAndWalls) {
   Frames(30);
   EXPECT_LT(fast->position().x, 2 - 0.1f - 0.25f + 1e-3f);
   EXPECT_LT(fast->velocity.x, 0);
+}
+
+// A dropped ball is awake while it falls and bounces, and counts as resting only once it has
+// lain still on the floor for the sleep delay; a push wakes it at once, and a body hanging in
+// the air with gravity off and no speed rests too (a body does not have to touch anything).
+TEST_F(RigidbodyTest, RestsOnlyAfterLyingStill) {
+  Floor();
+  Rigidbody* rb = Ball("ball", {0, 1.25f, 0});
+  EXPECT_FALSE(rb->IsSleeping());
+  double stillSince = -1, restingAt = -1;
+  for (int i = 1; i <= 300 && restingAt < 0; ++i) {
+    Frames(1);
+    bool still = rb->velocity.Length() < rb->sleepThreshold;
+    if (!still) stillSince = -1;
+    if (still && stillSince < 0) stillSince = i / 60.0;
+    if (rb->IsSleeping()) restingAt = i / 60.0;
+  }
+  ASSERT_GT(restingAt, 0) << "never came to rest";
+  EXPECT_NEAR(restingAt - stillSince, Rigidbody::kSleepDelay, 1.5 / 60);
+  EXPECT_NEAR(rb->position().y, 0.25f, 1e-3f);
+
+  rb->AddForce({0, 3, 0}, ForceMode::Impulse);
+  EXPECT_FALSE(rb->IsSleeping());
+  Frames(5);
+  EXPECT_FALSE(rb->IsSleeping()) << "in the air again";
+
+  Rigidbody* hanging = Ball("hanging", {4, 3, 0});
+  hanging->useGravity = false;
+  Frames(14);
+  EXPECT_FALSE(hanging->IsSleeping());
+  Frames(2);
+  EXPECT_TRUE(hanging->IsSleeping());
+  hanging->MovePosition({4, 2, 0});
+  EXPECT_FALSE(hanging->IsSleeping());
+}
+
+// A disc built as a ring of quads has triangles whose two corners meet in its middle. A ball
+// rolling across it near those corners keeps a real position and rolls on over the disc.
+TEST_F(RigidbodyTest, RollsOverMeshWithSquashedTriangles) {
+  Mesh disc;
+  const int sides = 8;
+  for (int i = 0; i < sides; ++i) {
+    float a0 = 2 * kPi * i / sides, a1 = 2 * kPi * (i + 1) / sides;
+    disc.vertices.insert(
+        disc.vertices.end(),
+        {{0, 0, 0}, {std::cos(a0), 0, std::sin(a0)}, {std::cos(a1), 0, std::sin(a1)}, {0, 0, 0}});
+    int b = i * 4;
+    disc.triangles.insert(disc.triangles.end(), {b, b + 2, b + 1, b, b + 3, b + 2});
+  }
+  Make("disc")->AddComponent<MeshCollider>()->setSharedMesh(disc);
+  Rigidbody* rb = Ball("ball", {-0.8f, 0.1f, 0.001f}, 0.1f);
+  rb->velocity = {3, 0, 0};
+  for (int i = 0; i < 60; ++i) {
+    Frames(1);
+    Vector3 p = rb->position();
+    ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << "frame " << i;
+  }
+  EXPECT_NEAR(rb->position().y, 0.1f, 0.01f);
+  EXPECT_GT(rb->position().x, 0.0f) << "it rolled past the middle";
 }
 
 }  // namespace
