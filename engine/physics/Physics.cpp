@@ -347,6 +347,7 @@ void Simulate(float dt, const std::vector<Collider*>& live, const std::vector<Ri
       Transform* t = rb->transform();
       t->setRotation(Quaternion::AngleAxis(w * dt * kRad2Deg, rb->angularVelocity) * t->rotation());
     }
+    rb->NoteMotion(dt);
   }
 }
 

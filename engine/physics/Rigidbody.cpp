@@ -30,6 +30,7 @@ const std::vector<Rigidbody*>& Rigidbody::All() { return Registry(); }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
   if (isKinematic) return;
+  WakeUp();
   float invMass = mass > 1e-6f ? 1.0f / mass : 0.0f;
   switch (mode) {
     case ForceMode::Force:
@@ -50,6 +51,7 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
 // Torque treats the body as a unit-inertia ball scaled by mass: enough for a spinning prop.
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
   if (isKinematic) return;
+  WakeUp();
   float invMass = mass > 1e-6f ? 1.0f / mass : 0.0f;
   switch (mode) {
     case ForceMode::Force:
@@ -68,7 +70,15 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
 }
 
 Vector3 Rigidbody::position() const { return transform()->position(); }
-void Rigidbody::MovePosition(Vector3 p) { transform()->setPosition(p); }
+void Rigidbody::MovePosition(Vector3 p) {
+  WakeUp();
+  transform()->setPosition(p);
+}
+
+void Rigidbody::NoteMotion(float dt) {
+  bool still = velocity.Length() < sleepThreshold && angularVelocity.Length() < sleepThreshold;
+  stillFor_ = still ? stillFor_ + dt : 0;
+}
 
 Vector3 Rigidbody::TakePendingAcceleration() { return std::exchange(pending_, Vector3{}); }
 Vector3 Rigidbody::TakePendingAngularAcceleration() {

@@ -30,15 +30,29 @@ class Rigidbody : public Component {
   bool isKinematic = false;
   Vector3 velocity;
   Vector3 angularVelocity;  // radians per second around each axis
+  // Speed (units, and radians, per second) under which a dynamic body counts as still.
+  float sleepThreshold = 0.05f;
+  // How long a body has to stay still before it counts as resting.
+  static constexpr float kSleepDelay = 0.25f;
 
   // Ignored on kinematic bodies.
   void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
   void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
 
   Vector3 position() const;
-  // Puts the body at p at once (kinematic bodies are usually moved this way or by transform).
+  // Puts the body at p at once and wakes it (kinematic bodies are usually moved this way or by
+  // transform).
   void MovePosition(Vector3 p);
 
+  // At rest: a dynamic body whose speed has stayed under sleepThreshold for kSleepDelay of
+  // physics time. Resting bodies are still stepped (nothing freezes them); any push wakes them.
+  bool IsSleeping() const { return stillFor_ >= kSleepDelay; }
+  // Counts the body as moving again (a push does this by itself; so should code that sets
+  // velocity or moves the body by hand).
+  void WakeUp() { stillFor_ = 0; }
+
+  // Engine side: the physics step reports the body's speeds after each step of dt seconds.
+  void NoteMotion(float dt);
   // Engine side: takes the acceleration gathered from Force and Acceleration pushes.
   Vector3 TakePendingAcceleration();
   Vector3 TakePendingAngularAcceleration();
@@ -49,6 +63,7 @@ class Rigidbody : public Component {
  private:
   Vector3 pending_;
   Vector3 pendingAngular_;
+  float stillFor_ = 0;
 };
 
 }  // namespace eng
