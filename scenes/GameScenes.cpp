@@ -5,12 +5,6 @@
 
 namespace scenes {
 
-namespace {
-eng::SceneManager::Builder Placeholder(std::string title, std::string tile) {
-  return [title, tile] { BuildPlaceholder(title, tile); };
-}
-}  // namespace
-
 void RegisterGameScenes() {
   using eng::SceneManager;
   SceneManager::Register(kStartUp, "StartUp", BuildStartUp);
@@ -24,8 +18,7 @@ void RegisterGameScenes() {
   SceneManager::Register(kHandGameModes, "HandGameModes", BuildHandGameModeChoice);
   SceneManager::Register(kHandGameSolo, "HandGameSolo", BuildHandGameVsComputer);
   SceneManager::Register(kHandGameDuo, "HandGameDuo", BuildHandGameTwoPlayers);
-  SceneManager::Register(kPaperToss, "PaperToss",
-                         Placeholder("Paper Toss", "selection/tile_papertoss.svg"));
+  SceneManager::Register(kPaperToss, "PaperToss", BuildPaperToss);
   SceneManager::Register(kToyBox, "ToyBox", BuildToyBox);
   // Not in the selection.
   SceneManager::Register(kEngineDemo, "EngineDemo", BuildEngineDemo);

@@ -35,6 +35,7 @@ void BuildHandGameModeChoice();
 void BuildHandGameVsComputer();
 void BuildHandGameTwoPlayers();
 void BuildFindObjects();
+void BuildPaperToss();
 void BuildToyBox();
 void BuildEngineDemo();
 // Developer scene of the advertising pieces no player screen carries.
