@@ -250,16 +250,21 @@ PaperScroe* BuildBin() {
 
   GameObject* scoreObj = GameObject::Create("PaperScroe");
   scoreObj->transform()->SetParent(bin->transform(), false);
-  scoreObj->transform()->setLocalPosition({0, 0.16f, 0});
+  // High in the tub, so a landed ball stops where it still peeks out over the rim.
+  scoreObj->transform()->setLocalPosition({0, 0.5f, 0});
   auto* inside = scoreObj->AddComponent<eng::BoxCollider>();
   inside->isTrigger = true;
-  inside->size = {0.5f, 0.28f, 0.5f};
+  inside->size = {0.56f, 0.2f, 0.56f};
   auto* score = scoreObj->AddComponent<PaperScroe>();
 
-  // The bin's own count, on its front.
+  // The bin's count on a sign on the wall beside it, clear of the balls' way in (world text
+  // is drawn over the meshes).
+  const Vector3 sign{1.0f, 1.2f, kBackWallZ};
+  GameObject* board = AddMesh(nullptr, "ScoreSign", Mesh::Box({0.56f, 0.56f, 0.06f}), kit::kGrape,
+                              sign + Vector3{0, 0, -0.03f});
+  AddMesh(board, "ScoreSignEdge", Mesh::Box({0.66f, 0.66f, 0.03f}), kit::kYellow, {0, 0, 0.02f});
   GameObject* text = GameObject::Create("txScore");
-  text->transform()->SetParent(bin->transform(), false);
-  text->transform()->setLocalPosition({0, 0.34f, -kBinBottomRadius - 0.1f});
+  text->transform()->setPosition(sign + Vector3{0, 0, -0.1f});
   auto* tm = text->AddComponent<eng::TextMesh>();
   tm->text = "0";
   tm->fontSize = 96;
@@ -376,10 +381,11 @@ void BuildHoldHint(GameObject* canvas, PaperController* game) {
   game->holdHint = hand->gameObject();
 }
 
-// The toss's numbered sounds: 0 a ball touches the bin, 1 a ball lands, 2 a throw, 9 the win.
+// The toss's numbered sounds: 0 a ball touches the bin, 1 a ball lands, 2 a throw, 7 the
+// how-to-play popup closing, 9 the win.
 std::shared_ptr<const SoundContainer> PaperTossSounds() {
   auto c = std::make_shared<SoundContainer>();
-  for (const char* name : {"boing", "chime", "whoosh1", "whoosh2", "click2", "pop2", "pop3", "tick",
+  for (const char* name : {"boing", "chime", "whoosh1", "whoosh2", "click2", "pop2", "pop3", "pop2",
                            "sparkle", "cheer"})
     c->AudiosClip.push_back(eng::Synth::Get(name));
   return c;
@@ -441,6 +447,10 @@ void BuildPaperToss() {
   BuildCounters(screen.canvas, game);
   BuildChargeBar(screen.canvas, game);
   BuildHoldHint(screen.canvas, game);
+  // How to play: hold a finger on a paper ball, let go, and it lands in the bin.
+  kit::AddTutorial(
+      screen.popups, "PaperToss",
+      {{"papertoss/paper_ball.svg"}, {"papertoss/bin.svg", false}, {"ui/star_full.svg", false}});
   screen.levels.completeStatus->text = "Great throws!";
   screen.levels.failedStatus->text = "Try again!";
 }
