@@ -8,6 +8,7 @@
 #include "engine/core/RunState.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/harness/Modules.h"
 #include "engine/render/Graphics.h"
@@ -90,6 +91,20 @@ void TicTacToeMatch() {
   }
 }
 
+// The toy box with its sky scrolling, a buddy slid into the frame and sparkles in the air.
+void ToyBoxPlay() {
+  eng::PlayerPrefs::SetInt("TutToyBox", 0);
+  Load(scenes::kToyBox);
+  Seconds(1);
+  Tap("SlideStrip", 1);
+  Seconds(0.5);
+  if (eng::GameObject* crack = eng::GameObject::Find("crack7"))
+    if (eng::GameObject* wand = eng::GameObject::Find("MagicWand")) {
+      wand->transform()->setPosition(crack->transform()->position());
+      Seconds(0.3);
+    }
+}
+
 }  // namespace
 
 void FreshGame() {
@@ -145,6 +160,7 @@ const std::vector<Screen>& Screens() {
       {"DuelResultPanel", 2.0, DuelResult},
       {"CardMatchBoard", 3.5, CardBoard},
       {"TicTacToeMatch", 2.5, TicTacToeMatch},
+      {"ToyBoxPlay", 5.0, ToyBoxPlay},
   };
   return screens;
 }

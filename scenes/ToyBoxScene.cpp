@@ -62,6 +62,11 @@ namespace {
 
 constexpr float kPpu = 100;  // world unit = 100 logical pixels
 constexpr int kSkyLayer = 8;
+// The scrolling sky: a band of the screen's top quarter (180 px), seen by a narrow camera from
+// 20 units away, so a 77 x 10.8 quad just fills it (2 x 20 x tan 15 degrees = 10.7 units high,
+// 7.1 times as wide).
+constexpr float kSkyBand = 0.25f, kSkyFov = 30;
+constexpr Vector2 kSkyQuad{77, 10.8f};
 
 // Sorting orders, back to front.
 constexpr int kHillsOrder = 1, kWallOrder = 5, kCrackOrder = 6, kToyOrder = 10, kFlashOrder = 12,
@@ -155,11 +160,16 @@ void BuildCameras() {
   skyCam->depth = -1;
   skyCam->cullingMask = 1 << kSkyLayer;
   skyCam->backgroundColor = kit::kSky;
+  // Only the band across the top: the 3D rasterizer's cost grows with the pixels it fills, and
+  // below the band the sky is the plain colour the frame is cleared with.
+  skyCam->rect = {0, 0, 1, kSkyBand};
+  skyCam->fieldOfView = kSkyFov;
 
   GameObject* main = GameObject::Create("Main Camera");
   main->tag = "MainCamera";
   main->transform()->setPosition({0, 0, -10});
   auto* cam = main->AddComponent<eng::Camera>();
+  cam->backgroundColor = kit::kSky;
   cam->orthographic = true;
   cam->orthographicSize = 3.6f;
   cam->clearFlags = eng::CameraClearFlags::Depth;
@@ -172,7 +182,7 @@ void BuildSky() {
   quad->transform()->setPosition({0, 0, 10});
   quad->transform()->setEulerAngles({-90, 0, 0});  // the plane's face towards the camera
   quad->AddComponent<eng::MeshFilter>()->sharedMesh =
-      std::make_shared<eng::Mesh>(eng::Mesh::Plane(42, 24));
+      std::make_shared<eng::Mesh>(eng::Mesh::Plane(kSkyQuad.x, kSkyQuad.y));
   auto material = eng::Material::Create(Color::white(), "SkyClouds");
   material->mainTexture = eng::Graphics::LoadTexture(Art("sky_clouds"));
   material->unlit = true;
