@@ -113,9 +113,9 @@ TEST_F(FullScreenAds, NeitherReadyHidesTheCoverAndAsksTheSecondNetworkToLoad) {
   EXPECT_EQ(sdk::TestAdScreen::Current(), nullptr);
 }
 
-TEST_F(FullScreenAds, TheFamiliesProfileShowsNoFullScreenAdInTheFirstMinute) {
+TEST_F(FullScreenAds, TheFamiliesProfileShowsNoFullScreenAdInTheFirstMinuteAndLetsAChildOutSoon) {
   Set("families", true);
-  Set("ads.closeSeconds", 1);
+  Set("ads.closeSeconds", 15);
   MobAdsNetwork* m = Ready();
   m->ShowInterstitial("");
   Seconds(5);
@@ -124,6 +124,9 @@ TEST_F(FullScreenAds, TheFamiliesProfileShowsNoFullScreenAdInTheFirstMinute) {
   m->ShowInterstitial("");
   Seconds(4.2);
   EXPECT_EQ(Sdk("main", "show", "interstitial").size(), 1u);
+  Seconds(5);
+  TapNamed("TestAdClose");
+  EXPECT_EQ(sdk::TestAdScreen::Current(), nullptr) << "the close button answers within 5 s";
 }
 
 // ---- rewarded ads ----------------------------------------------------------------------------
