@@ -17,13 +17,16 @@
 #include "engine/render/Graphics.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 namespace eng {
 namespace {
@@ -37,15 +40,56 @@ std::vector<std::function<void()>>& Installers() {
   return v;
 }
 
+// The window shows the frame drawn on the CPU through its own surface: no renderer and no GL
+// context (which would load a whole GL stack for one copy a frame).
 struct WindowState {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
+  SDL_Rect view{0, 0, 0, 0};  // where the frame lands in the window, letterboxed
 };
 
 WindowState& W() {
   static WindowState w;
   return w;
+}
+
+// Seconds since the process started (the kernel's start time of this process).
+double ProcessSeconds() {
+  static const auto first = std::chrono::steady_clock::now();
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  size_t close = text.rfind(')');
+  if (close == std::string::npos)
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - first).count();
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  unsigned long long startTicks = 0;
+  for (int i = 3; i <= 22 && fields >> field; ++i)
+    if (i == 22) startTicks = std::stoull(field);
+  std::ifstream up("/proc/uptime");
+  double uptime = 0;
+  up >> uptime;
+  return uptime - static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The largest 16:9 rectangle centred in a window of w × h pixels.
+SDL_Rect Letterbox(int w, int h) {
+  const int kw = Graphics::kWidth, kh = Graphics::kHeight;
+  SDL_Rect r{0, 0, w, h};
+  if (static_cast<int64_t>(w) * kh > static_cast<int64_t>(h) * kw)
+    r.w = static_cast<int>(static_cast<int64_t>(h) * kw / kh);
+  else
+    r.h = static_cast<int>(static_cast<int64_t>(w) * kh / kw);
+  r.x = (w - r.w) / 2;
+  r.y = (h - r.h) / 2;
+  return r;
+}
+
+// A window point in the logical 1280×720 screen.
+Vector2 ToLogical(int x, int y) {
+  const SDL_Rect& v = W().view;
+  if (v.w <= 0 || v.h <= 0) return {static_cast<float>(x), static_cast<float>(y)};
+  return {static_cast<float>(x - v.x) * Graphics::kWidth / static_cast<float>(v.w),
+          static_cast<float>(y - v.y) * Graphics::kHeight / static_cast<float>(v.h)};
 }
 
 bool gDrawSystemAdded = false;
@@ -150,19 +194,15 @@ bool Runner::InitWindow() {
     std::cerr << "duoplay: cannot open a window: " << SDL_GetError() << "\n";
     return false;
   }
-  // No vsync: the loop paces itself to the target frame rate (vsync on some drivers holds it
-  // far below).
-  w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED);
-  if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
-  if (!w.renderer) {
+  // No vsync and no renderer: the loop paces itself to the target frame rate, and each frame
+  // is copied into the window's own surface. Without the hint SDL would open a GL context to
+  // decide whether to back the surface with a texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!SDL_GetWindowSurface(w.window)) {
     std::cerr << "duoplay: cannot draw in the window: " << SDL_GetError() << "\n";
     return false;
   }
-  SDL_RenderSetLogicalSize(w.renderer, Graphics::kWidth, Graphics::kHeight);
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-  w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                Graphics::kWidth, Graphics::kHeight);
-  return w.texture != nullptr;
+  return true;
 }
 
 void Runner::Tap(float x, float y) {
@@ -287,15 +327,15 @@ void Runner::PumpWindowEvents() {
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) {
-          Input::QueuePointerMove({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-          Input::QueuePointerDown({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+          Input::QueuePointerMove(ToLogical(e.button.x, e.button.y));
+          Input::QueuePointerDown(ToLogical(e.button.x, e.button.y));
         }
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT) Input::QueuePointerUp();
         break;
       case SDL_MOUSEMOTION:
-        Input::QueuePointerMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+        Input::QueuePointerMove(ToLogical(e.motion.x, e.motion.y));
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
@@ -331,7 +371,7 @@ void Runner::PumpWindowEvents() {
 
 void Runner::Present() {
   auto& w = W();
-  if (!w.renderer) return;
+  if (!w.window) return;
   // The window follows the game's screen settings.
   bool full = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   if (full != Screen::fullScreen())
@@ -342,12 +382,28 @@ void Runner::Present() {
     else
       SDL_EnableScreenSaver();
   }
+  // The surface is asked for every frame: a resize or a full-screen switch replaces it.
+  SDL_Surface* out = SDL_GetWindowSurface(w.window);
   SDL_Surface* f = Graphics::frame();
-  SDL_UpdateTexture(w.texture, nullptr, f->pixels, f->pitch);
-  SDL_SetRenderDrawColor(w.renderer, 0x2D, 0x2A, 0x32, 255);
-  SDL_RenderClear(w.renderer);
-  SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
-  SDL_RenderPresent(w.renderer);
+  if (!out || !f) return;
+  SDL_Rect view = Letterbox(out->w, out->h);
+  if (view.w != w.view.w || view.h != w.view.h || view.x != w.view.x || view.y != w.view.y) {
+    SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0x2D, 0x2A, 0x32));  // the bars
+    w.view = view;
+  }
+  SDL_SetSurfaceBlendMode(f, SDL_BLENDMODE_NONE);
+  if (view.w == f->w && view.h == f->h)
+    SDL_BlitSurface(f, nullptr, out, &view);
+  else if (out->format->format == f->format->format)
+    SDL_SoftStretchLinear(f, nullptr, out, &view);
+  else
+    SDL_BlitScaled(f, nullptr, out, &view);
+  SDL_UpdateWindowSurface(w.window);
+  if (!presented_) {
+    presented_ = true;
+    // How long the player waited for a picture: from the process start to the first frame.
+    Trace::Emit("window", {{"event", "first-frame"}, {"seconds", ProcessSeconds()}});
+  }
 }
 
 void Runner::Step() {
@@ -398,8 +454,6 @@ void Runner::Stop() {
   Audio::Shutdown();
   Haptics::Shutdown();
   auto& w = W();
-  if (w.texture) SDL_DestroyTexture(w.texture);
-  if (w.renderer) SDL_DestroyRenderer(w.renderer);
   if (w.window) SDL_DestroyWindow(w.window);
   w = WindowState{};
   Trace::Close();

@@ -56,6 +56,7 @@ class Runner {
   bool finished_ = false;
   bool stopped_ = true;
   bool backgrounded_ = false;
+  bool presented_ = false;  // the first frame has reached the window
   uint64_t lastCounter_ = 0;
 };
 
