@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/harness/Modules.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "scenes/GameScenes.h"
 
@@ -105,6 +106,21 @@ void ToyBoxPlay() {
     }
 }
 
+// Find the objects in play: level 1 with the bar and hearts, a duck found half a second ago and
+// its confetti in the air (the find's 0.3 s camera tilt is over: a tilted camera draws every
+// sprite through the turned path, about 10 ms a frame while it lasts).
+void FindObjectsPlay() {
+  eng::PlayerPrefs::SetInt("TutFindObjects", 0);
+  Load(scenes::kFindObjects);
+  Seconds(1);
+  if (eng::GameObject* duck = eng::GameObject::Find("Duck1"))
+    if (eng::Camera* cam = eng::Camera::main()) {
+      const eng::Vector3 at = cam->WorldToScreenPoint(duck->transform()->position());
+      TapAt({at.x, at.y});
+      Seconds(0.5);
+    }
+}
+
 }  // namespace
 
 void FreshGame() {
@@ -161,6 +177,7 @@ const std::vector<Screen>& Screens() {
       {"CardMatchBoard", 3.5, CardBoard},
       {"TicTacToeMatch", 2.5, TicTacToeMatch},
       {"ToyBoxPlay", 5.0, ToyBoxPlay},
+      {"FindObjectsPlay", 2.0, FindObjectsPlay},
   };
   return screens;
 }
