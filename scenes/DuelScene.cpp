@@ -260,7 +260,9 @@ GameObject* BuildTapPrompt(GameObject* canvas) {
   return prompt;
 }
 
-eng::AnimatedPanel* BuildModePopup(GameObject* canvas, GameObject* duel) {
+// Who is playing: two players or one against the computer. The popup covers the screen's home
+// button, so it carries its own: a child who came here by mistake goes back without choosing.
+eng::AnimatedPanel* BuildModePopup(GameObject* canvas, GameObject* duel, UIController* hub) {
   kit::Popup p = kit::AddPopup(canvas, "mode_Popup", "Who is playing?", {900, 480}, nullptr, "");
   struct Choice {
     const char* name;
@@ -277,6 +279,8 @@ eng::AnimatedPanel* BuildModePopup(GameObject* canvas, GameObject* duel) {
     kit::AddLabel(p.panel, std::string(ch.name) + "Label", ch.label, 36, {0.5f, 0.5f}, {ch.x, -160},
                   {360, 50});
   }
+  kit::AddButton(p.panel, "Home", "ui/button_home.svg", {0, 1}, {20, -20}, {100, 100},
+                 hub->gameObject(), "Home_Btn");
   return p.anim;
 }
 
@@ -367,7 +371,7 @@ void BuildSlapDuel() {
   GameObject* prompt = BuildTapPrompt(canvas);
 
   GameObject* popups = eng::UI::CreateCanvas("PopupCanvas", 10)->gameObject();
-  eng::AnimatedPanel* modePanel = BuildModePopup(popups, duelObj);
+  eng::AnimatedPanel* modePanel = BuildModePopup(popups, duelObj, hub);
   eng::Text* status = BuildResultPopup(popups, hub);
   kit::AddExitPopup(popups, hub);
   // How to play: pick a hand, win the round, tap to slap.

@@ -256,6 +256,9 @@ void World::Frame(double realDelta) {
   runPhase(Phase::FrameStart);
   Input::Sample();
   runPhase(Phase::Input);
+  // A control answers a tap only after its Start ran (Start may disable it): the objects a
+  // scene load made last frame start before the pointer is routed.
+  RunStarts();
   RoutePointer();
   runPhase(Phase::Physics);
   RunStarts();
