@@ -1,6 +1,7 @@
 // duoplay: the game in a window, or headless from an input script.
 #include "engine/core/Trace.h"
 #include "engine/harness/Modules.h"
+#include "engine/harness/Monkey.h"
 #include "engine/harness/Options.h"
 #include "engine/harness/Runner.h"
 #include "engine/harness/Script.h"
@@ -8,8 +9,25 @@
 #include "sdk/analytics/AnalyticsSummary.h"
 
 #include <iostream>
+#include <string_view>
 
 int main(int argc, char** argv) {
+  // The monkey has options of its own; it plays the real game in child processes.
+  if (argc >= 2 && std::string_view(argv[1]) == "monkey") {
+    scenes::RegisterGameScenes();
+    eng::Runner::AddInstaller(eng::InstallEngineModules);
+    eng::MonkeyOptions game;
+    game.homeScene = "MainMenu";
+    // The monkey turns the network off and makes ads fail on purpose; the ads pieces log
+    // these outcomes as errors.
+    game.expectedErrors = {
+        "ad failed to load an ad with error : ",
+        "ad failed to open full screen content with error : ", "App open ad is not ready yet.",
+        "Failed to gather consent with error: "};
+    // The developer scenes have no home button yet; no child reaches them.
+    game.noWayHome = {"EngineDemo", "AdsDeveloper"};
+    return eng::MonkeyMain(argc - 2, argv + 2, game);
+  }
   auto parsed = eng::ParseOptions(argc, argv);
   if (parsed.options.help) {
     std::cout << eng::UsageText();

@@ -33,6 +33,10 @@ class Runner {
   // Runs the script commands due at real time `now`; the frame loop calls it right after the
   // clock has advanced.
   void RunDue(double now);
+  // Adds a command after the script's last one (its time must not be earlier). The monkey plays
+  // its events this way, so that a run and its replay from the written script see the same
+  // frames.
+  void Append(const ScriptCommand& command) { script_.push_back(command); }
 
  private:
   struct Gesture {  // a drag or hold in progress
