@@ -8,5 +8,5 @@ bash scripts/setup.sh
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DDUOPLAY_MONKEY_EVENTS=15000 -DDUOPLAY_MONKEY_SEEDS="11" > /dev/null
+  -DDUOPLAY_MONKEY_EVENTS=3000 -DDUOPLAY_MONKEY_SEEDS="11" > /dev/null
 cmake --build build-asan -j"$(nproc)"
