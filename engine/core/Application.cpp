@@ -100,6 +100,8 @@ void Application::OpenURL(const std::string& url) {
 
 void Application::SetUrlOpener(const std::string& program) { S().opener = program; }
 
+std::string Application::picturesPath() { return dataPath() + "/pictures"; }
+
 std::string Application::dataPath() {
   if (!S().dataPath.empty()) return S().dataPath;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)

@@ -27,6 +27,8 @@ class Application {
   // Where saved data lives. Default: $XDG_DATA_HOME (or ~/.local/share) / identifier().
   static std::string dataPath();
   static void SetDataPath(const std::string& path);
+  // Where the player's saved pictures go (F12 in the window): dataPath() + "/pictures".
+  static std::string picturesPath();
   // Package name, default "com.duoplay.playground".
   static std::string identifier();
   static void SetIdentifier(const std::string& id);

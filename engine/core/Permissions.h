@@ -12,6 +12,7 @@ class Permissions {
  public:
   static constexpr const char* kExternalStorageRead = "android.permission.READ_EXTERNAL_STORAGE";
   static constexpr const char* kExternalStorageWrite = "android.permission.WRITE_EXTERNAL_STORAGE";
+  static constexpr const char* kReadMediaImages = "android.permission.READ_MEDIA_IMAGES";
 
   static bool HasUserAuthorizedPermission(const std::string& name);
   // Answers at once; traced as kind "permission" with "name" and "result":

@@ -340,6 +340,13 @@ void Runner::PumpWindowEvents() {
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_F12) {
+          // The player keeps a picture of the screen in the pictures folder (the gallery).
+          if (e.type == SDL_KEYDOWN)
+            screenshots_.push_back(Application::picturesPath() + "/picture-" +
+                                   std::to_string(Time::frameCount()) + ".png");
+          break;
+        }
         std::string name = SDL_GetKeyName(e.key.keysym.sym);
         for (auto& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         if (auto k = Input::KeyFromName(name)) {

@@ -143,10 +143,12 @@ TEST_F(ShellScenario, SelectionTilesReachEveryGameThroughTheLoadingScreen) {
   for (int target : {4, 5, 6, 7, 8, 11, 12}) {
     eng::World::Get().Clear();
     Trace::ClearCaptured();
+    for (int n = 1; n <= 3; ++n)
+      eng::PlayerPrefs::SetString("Selection" + std::to_string(n), "UnLock");
     Load(scenes::kSelection);
     Frames(2);
-    Tap("LevelSelection", target);
-    Seconds(5.5);
+    Tap("LoadScene", target);
+    Seconds(6);
     EXPECT_EQ((std::vector<int>{3, 1, target}), Loads()) << "tile for " << target;
   }
 }
