@@ -139,8 +139,9 @@ void AddParentalGate() {
                      gate->gameObject(), "Close");
   gate->Panel = p.root;
 
-  AddLabel(p.panel, "Ask", "Tap the numbers:", 40, {0, 0.5f}, {60, 110}, {480, 70}, kCream)
-      ->setColor(kInk);
+  eng::Text* ask =
+      AddLabel(p.panel, "Ask", "Tap the numbers:", 40, {0, 0.5f}, {60, 110}, {480, 70}, kInk);
+  ask->outlineWidth = 0;
   eng::Text* question =
       AddLabel(p.panel, "Question", "", 52, {0, 0.5f}, {60, 20}, {500, 90}, kYellow);
   question->outlineWidth = kOutline;

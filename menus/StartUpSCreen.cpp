@@ -1,0 +1,26 @@
+#include "menus/StartUpSCreen.h"
+
+#include "engine/core/Permissions.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+
+void StartUpSCreen::Awake() {
+  RequestStoragePermission();
+  if (NeverSleep) eng::Screen::SetNeverSleep(true);
+  eng::Screen::SetMultiTouch(MultiTouch);
+  eng::Screen::SetTargetFrameRate(TargetFps);
+  if (Loadingactive && LoadingBar) LoadingBar->SetValueWithoutNotify(0);
+}
+
+void StartUpSCreen::RequestStoragePermission() {
+  using P = eng::Permissions;
+  if (!P::HasUserAuthorizedPermission(P::kReadMediaImages))
+    P::RequestUserPermission(P::kReadMediaImages);
+  if (!P::HasUserAuthorizedPermission(P::kExternalStorageWrite))
+    P::RequestUserPermission(P::kExternalStorageWrite);
+}
+
+void StartUpSCreen::Update() {
+  if (!Loadingactive || !LoadingBar || LoadingBar->value() >= 1) return;
+  LoadingBar->SetValueWithoutNotify(LoadingBar->value() + eng::Time::deltaTime() * BarSpeed);
+}
