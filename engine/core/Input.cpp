@@ -5,6 +5,7 @@
 #include <array>
 #include <deque>
 #include <string>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -52,13 +53,28 @@ void Input::setMultiTouchEnabled(bool on) { S().multiTouch = on; }
 bool Input::cursorVisible() { return S().cursorVisible; }
 void Input::setCursorVisible(bool v) { S().cursorVisible = v; }
 
+namespace {
+const std::pair<std::string_view, KeyCode> kNamed[] = {
+    {"escape", KeyCode::Escape}, {"space", KeyCode::Space},         {"return", KeyCode::Return},
+    {"enter", KeyCode::Return},  {"backspace", KeyCode::Backspace}, {"tab", KeyCode::Tab},
+    {"left", KeyCode::Left},     {"right", KeyCode::Right},         {"up", KeyCode::Up},
+    {"down", KeyCode::Down}};
+constexpr std::string_view kLettersAndDigits = "abcdefghijklmnopqrstuvwxyz0123456789";
+}  // namespace
+
+std::span<const std::string_view> Input::KeyNames() {
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> list;
+    for (auto& [name, k] : kNamed) list.push_back(name);
+    for (size_t i = 0; i < kLettersAndDigits.size(); ++i)
+      list.push_back(kLettersAndDigits.substr(i, 1));
+    return list;
+  }();
+  return names;
+}
+
 std::optional<KeyCode> Input::KeyFromName(std::string_view n) {
-  static const std::pair<const char*, KeyCode> named[] = {
-      {"escape", KeyCode::Escape}, {"space", KeyCode::Space},         {"return", KeyCode::Return},
-      {"enter", KeyCode::Return},  {"backspace", KeyCode::Backspace}, {"tab", KeyCode::Tab},
-      {"left", KeyCode::Left},     {"right", KeyCode::Right},         {"up", KeyCode::Up},
-      {"down", KeyCode::Down}};
-  for (auto& [name, k] : named)
+  for (auto& [name, k] : kNamed)
     if (n == name) return k;
   if (n.size() == 1) {
     char c = n[0];

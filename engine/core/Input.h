@@ -7,6 +7,7 @@
 #include "engine/math/Math.h"
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace eng {
@@ -75,6 +76,9 @@ class Input {
   static bool GetKeyUp(KeyCode k);
   static bool multiTouchEnabled();
   static void setMultiTouchEnabled(bool on);
+  // The one list of key names the game knows, lower case: escape, space, return, enter,
+  // backspace, tab, left, right, up, down, a-z and 0-9. Scripts and the window use it.
+  static std::span<const std::string_view> KeyNames();
   static std::optional<KeyCode> KeyFromName(std::string_view name);
   static bool cursorVisible();
   static void setCursorVisible(bool visible);

@@ -1,5 +1,6 @@
 #include "engine/core/Prefs.h"
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/RunState.h"
 #include "engine/core/Trace.h"
 
@@ -86,11 +87,9 @@ nlohmann::json ToJson(const Store& values) {
 
 // Fills `out` from the file text; on failure returns false with a short reason.
 bool Parse(const std::string& text, Store& out, std::string& reason) {
-  nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded()) {
-    reason = "not valid JSON";
-    return false;
-  }
+  std::optional<nlohmann::json> parsed = jsonfile::Parse(text, reason);
+  if (!parsed) return false;
+  const nlohmann::json& root = *parsed;
   if (!root.is_object()) {
     reason = "not a JSON object";
     return false;
@@ -152,19 +151,16 @@ void Load() {
   if (fs::exists(TmpPath(), ec)) fs::remove(TmpPath(), ec);
 
   const fs::path file = FilePath();
-  if (!fs::exists(file, ec)) return;
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  std::string reason;
+  jsonfile::FileText read = jsonfile::ReadRegularFile(file.string());
+  if (read.missing) return;
+  std::string reason = read.error;
   Store loaded;
-  if (!in || in.bad()) {
-    reason = "cannot be read";
-  } else if (Parse(text.str(), loaded, reason)) {
-    s.values = std::move(loaded);
-    return;
+  if (read.ok()) {
+    if (Parse(read.text, loaded, reason)) {
+      s.values = std::move(loaded);
+      return;
+    }
   }
-  in.close();
   MoveAside(file, reason);
 }
 

@@ -1,9 +1,11 @@
 #include "engine/core/Settings.h"
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/RunState.h"
+#include "engine/core/Trace.h"
 
-#include <fstream>
-#include <sstream>
+#include <cmath>
+#include <optional>
 
 namespace eng {
 namespace {
@@ -17,19 +19,21 @@ nlohmann::json& R() {
 }  // namespace
 
 bool Settings::Load(const std::string& path, std::string* error) {
-  std::ifstream in(path);
-  if (!in) {
-    if (error) *error = "cannot read the settings file " + path;
+  jsonfile::FileText read = jsonfile::ReadRegularFile(path);
+  if (!read.ok()) {
+    if (error)
+      *error = "cannot read the settings file " + path + ": " +
+               (read.missing ? std::string("no such file") : read.error);
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  auto j = nlohmann::json::parse(ss.str(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    if (error) *error = "the settings file " + path + " is not a JSON object";
+  std::string problem;
+  std::optional<nlohmann::json> j = jsonfile::Parse(read.text, problem);
+  if (j && !j->is_object()) problem = "not a JSON object";
+  if (!problem.empty()) {
+    if (error) *error = "the settings file " + path + " is " + problem;
     return false;
   }
-  R() = std::move(j);
+  R() = std::move(*j);
   return true;
 }
 
@@ -77,6 +81,20 @@ double Settings::GetNumber(std::string_view path, double def) {
   auto& v = At(path);
   return v.is_number() ? v.get<double>() : def;
 }
+int Settings::GetWhole(std::string_view path, int def, int min, int max) {
+  auto& v = At(path);
+  if (v.is_null()) return def;
+  // Compared as a double first: converting an out-of-range double to int is undefined.
+  double d = v.is_number() ? v.get<double>() : std::nan("");
+  if (!(d >= min && d <= max) || d != std::floor(d)) {
+    Debug::LogError("Setting " + std::string(path) + " = " + v.dump() +
+                    " is not a whole number from " + std::to_string(min) + " to " +
+                    std::to_string(max) + "; using " + std::to_string(def));
+    return def;
+  }
+  return static_cast<int>(d);
+}
+
 bool Settings::GetBool(std::string_view path, bool def) {
   auto& v = At(path);
   return v.is_boolean() ? v.get<bool>() : def;

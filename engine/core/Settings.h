@@ -19,6 +19,9 @@ class Settings {
   static const nlohmann::json& At(std::string_view dottedPath);
   static std::string GetString(std::string_view path, const std::string& def = "");
   static double GetNumber(std::string_view path, double def = 0);
+  // A whole number from min to max; anything else (text, 2.5, 3e9) is reported as an error
+  // and reads as `def`. An absent value reads as `def` quietly.
+  static int GetWhole(std::string_view path, int def, int min, int max);
   static bool GetBool(std::string_view path, bool def = false);
   // Sets the value at a dotted path, creating the objects on the way (a value that is not an
   // object on the way is replaced). Readers see it at their next read.

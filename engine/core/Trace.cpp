@@ -3,7 +3,10 @@
 #include "engine/core/RunState.h"
 #include "engine/core/Time.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 
 namespace eng {
@@ -14,6 +17,7 @@ struct TraceState {
   bool capturing = false;
   std::vector<nlohmann::ordered_json> captured;
   bool quiet = false;
+  std::string writeError;  // the first failed write to `file`
 };
 
 TraceState& S() {
@@ -39,12 +43,22 @@ void LogLine(const char* level, std::string_view text) {
 
 }  // namespace
 
-void Trace::Open(const std::string& path) {
+bool Trace::Open(const std::string& path) {
   Close();
-  if (path.empty()) return;
-  S().file = std::fopen(path.c_str(), "w");
-  if (!S().file) Debug::LogError("Cannot open the trace file " + path);
+  S().writeError.clear();
+  if (path.empty()) return true;
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    S().writeError = "it is a directory";
+  } else {
+    S().file = std::fopen(path.c_str(), "we");
+    if (!S().file) S().writeError = std::strerror(errno);
+  }
+  return S().file != nullptr;  // the caller reports it: there is no trace to log to
 }
+
+bool Trace::WriteFailed() { return !S().writeError.empty(); }
+std::string Trace::WriteError() { return S().writeError; }
 
 void Trace::Close() {
   if (S().file) std::fclose(S().file);
@@ -64,8 +78,12 @@ void Trace::Emit(std::string_view kind, nlohmann::ordered_json fields) {
   if (s.file) {
     std::string line = rec.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     line += '\n';
-    std::fwrite(line.data(), 1, line.size(), s.file);
-    std::fflush(s.file);
+    bool ok = std::fwrite(line.data(), 1, line.size(), s.file) == line.size();
+    if (std::fflush(s.file) != 0) ok = false;
+    if (!ok && s.writeError.empty()) {
+      s.writeError = std::strerror(errno);
+      std::cerr << "[error] cannot write the trace file (" << s.writeError << ")\n";
+    }
   }
   if (s.capturing) s.captured.push_back(std::move(rec));
 }

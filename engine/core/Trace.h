@@ -13,7 +13,12 @@ namespace eng {
 class Trace {
  public:
   // Writes to `path` from now on (empty closes the file).
-  static void Open(const std::string& path);
+  // False when the file cannot be created; the reason is in WriteError().
+  static bool Open(const std::string& path);
+  // A write to the open trace file failed (a full disk, /dev/full); the first failure is
+  // logged with its reason in `WriteError`.
+  static bool WriteFailed();
+  static std::string WriteError();
   static void Close();
   // Appends {"t": real clock, "frame": n, "kind": kind, ...fields} to the file and, while
   // capturing, to the in-memory list.

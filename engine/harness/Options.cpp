@@ -1,5 +1,7 @@
 #include "engine/harness/Options.h"
 
+#include "engine/harness/Script.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -62,8 +64,10 @@ const std::vector<OptionDef>& Definitions() {
       {"seconds", "N", "stop after N seconds of real clock",
        [](Options& o, const std::string& v) -> std::string {
          std::optional<double> n = ParseSeconds(v);
-         if (!n || !std::isfinite(*n) || *n <= 0) {
-           return "--seconds needs a number of seconds above 0, got '" + v + "'";
+         if (!n || !std::isfinite(*n) || *n <= 0 || *n > kScriptMaxSeconds) {
+           return "--seconds needs a number of seconds above 0 and at most " +
+                  std::to_string(static_cast<long long>(kScriptMaxSeconds)) + ", got '" +
+                  Printable(v) + "'";
          }
          o.seconds = *n;
          return {};
@@ -72,7 +76,7 @@ const std::vector<OptionDef>& Definitions() {
        [](Options& o, const std::string& v) -> std::string {
          std::optional<int> n = ParseWhole<int>(v);
          if (!n || *n < 1 || *n > 1000) {
-           return "--fps needs a whole number from 1 to 1000, got '" + v + "'";
+           return "--fps needs a whole number from 1 to 1000, got '" + Printable(v) + "'";
          }
          o.fps = *n;
          return {};
@@ -81,7 +85,8 @@ const std::vector<OptionDef>& Definitions() {
        [](Options& o, const std::string& v) -> std::string {
          std::optional<uint64_t> n = ParseWhole<uint64_t>(v);
          if (!n)
-           return "--seed needs a whole number from 0 to 18446744073709551615, got '" + v + "'";
+           return "--seed needs a whole number from 0 to 18446744073709551615, got '" +
+                  Printable(v) + "'";
          o.seed = *n;
          return {};
        }},
@@ -129,7 +134,7 @@ OptionsParseResult ParseOptions(int argc, const char* const* argv) {
       continue;
     }
     if (!arg.starts_with("--")) {
-      fail("unknown option '" + std::string(arg) + "'");
+      fail("unknown option '" + Printable(std::string(arg)) + "'");
       continue;
     }
     std::string_view body = arg.substr(2);
@@ -137,7 +142,7 @@ OptionsParseResult ParseOptions(int argc, const char* const* argv) {
     std::string_view name = body.substr(0, equals);
     const OptionDef* def = Find(name);
     if (!def) {
-      fail("unknown option '--" + std::string(name) + "'");
+      fail("unknown option '--" + Printable(std::string(name)) + "'");
       continue;
     }
     std::string option = "--" + std::string(name);

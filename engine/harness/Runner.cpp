@@ -17,12 +17,15 @@
 #include "engine/render/Graphics.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -96,6 +99,21 @@ bool gDrawSystemAdded = false;
 Runner* gActive = nullptr;
 bool gDrawThisFrame = true;
 
+// Why the data directory cannot hold the game's files, or empty when it can: created when
+// missing, and written to once so that a read-only place is found now, not at the first save.
+std::string UnusableDataDir(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!std::filesystem::is_directory(dir, ec))
+    return ec ? "cannot create it (" + ec.message() + ")" : "it is not a directory";
+  std::string probe = (std::filesystem::path(dir) / ".duoplay-write-test").string();
+  int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return std::string("cannot write there (") + std::strerror(errno) + ")";
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return {};
+}
+
 }  // namespace
 
 void Runner::AddInstaller(std::function<void()> install) {
@@ -118,10 +136,17 @@ int Runner::Start(const Options& options, const std::vector<ScriptCommand>& scri
       return 2;
     }
   }
-  Trace::Open(options.trace);
+  if (!Trace::Open(options.trace)) {
+    std::cerr << "duoplay: --trace " << options.trace << ": cannot write there ("
+              << Trace::WriteError() << ")\n";
+    return 2;
+  }
+  if (std::string why = UnusableDataDir(options.dataDir); !why.empty()) {
+    std::cerr << "duoplay: --data-dir " << options.dataDir << ": " << why << "\n";
+    Trace::Close();
+    return 2;
+  }
   Application::SetHeadless(options.headless);
-  std::error_code ec;
-  std::filesystem::create_directories(options.dataDir, ec);
   Application::SetDataPath(options.dataDir);
   PlayerPrefs::Open(options.dataDir);
   Random::Seed(options.seed.value_or(
@@ -222,7 +247,7 @@ void Runner::Execute(const ScriptCommand& c) {
       auto p = ScreenLocator::Locate(o);
       if (!o || !p) {
         Debug::LogError("script line " + std::to_string(c.line) + ": no active object named \"" +
-                        c.text + "\" to tap");
+                        Printable(c.text) + "\" to tap");
         break;
       }
       Tap(p->x, p->y);
@@ -438,7 +463,7 @@ void Runner::Step() {
     if (Graphics::SavePNG(path))
       Trace::Emit("screenshot", {{"path", path}});
     else
-      Debug::LogError("cannot write the screenshot " + path);
+      Debug::LogError("cannot write the screenshot " + Printable(path));
   }
   screenshots_.clear();
   if (!options_.headless) {
@@ -472,6 +497,11 @@ int Runner::Run(const Options& options, const std::vector<ScriptCommand>& script
   if (rc != 0) return rc;
   while (!finished_) Step();
   Stop();
+  if (Trace::WriteFailed()) {
+    std::cerr << "duoplay: --trace " << options.trace << ": the trace is incomplete ("
+              << Trace::WriteError() << ")\n";
+    return 2;
+  }
   return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/harness/Script.h"
 
+#include "engine/core/Input.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -87,17 +89,15 @@ std::optional<double> ParseDecimal(std::string_view s) {
   return value;
 }
 
-std::string Quote(std::string_view s) {
-  std::string out = "'";
-  out += s;
-  out += "'";
-  return out;
-}
+std::string Quote(std::string_view s) { return "'" + Printable(s) + "'"; }
 
 double NonNegative(const Token& token, const char* what) {
   std::optional<double> value = token.quoted ? std::nullopt : ParseDecimal(token.text);
   if (!value) throw LineError{std::string("bad ") + what + " " + Quote(token.text)};
   if (*value < 0) throw LineError{std::string(what) + " " + token.text + " must not be negative"};
+  if (*value > kScriptMaxSeconds)
+    throw LineError{std::string(what) + " " + token.text + " is above the limit of " +
+                    std::to_string(static_cast<long long>(kScriptMaxSeconds)) + " seconds"};
   return *value;
 }
 
@@ -282,26 +282,40 @@ bool NeedsQuotes(std::string_view s) {
 
 }  // namespace
 
-std::span<const std::string_view> ScriptKeyNames() {
-  static constexpr std::string_view kChars = "abcdefghijklmnopqrstuvwxyz0123456789";
-  static const std::vector<std::string_view> names = [] {
-    std::vector<std::string_view> list = {"escape", "return", "space",  "tab",     "backspace",
-                                          "delete", "left",   "right",  "up",      "down",
-                                          "home",   "end",    "pageup", "pagedown"};
-    for (size_t i = 0; i < kChars.size(); ++i) list.push_back(kChars.substr(i, 1));
-    for (std::string_view f :
-         {"f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12"}) {
-      list.push_back(f);
+std::string Printable(std::string_view text) {
+  std::string out;
+  auto hex = [&](unsigned char c) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    out += "\\x";
+    out += kDigits[c >> 4];
+    out += kDigits[c & 15];
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7f) {
+      hex(c);
+    } else if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      // A whole UTF-8 sequence passes (names may hold letters of any language).
+      size_t len = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+      bool whole = len > 0 && i + len <= text.size();
+      for (size_t k = 1; whole && k < len; ++k)
+        whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+      if (!whole) {
+        hex(c);
+        continue;
+      }
+      out.append(text.substr(i, len));
+      i += len - 1;
     }
-    return list;
-  }();
-  return names;
+  }
+  return out;
 }
 
-bool IsScriptKeyName(std::string_view name) {
-  auto names = ScriptKeyNames();
-  return std::find(names.begin(), names.end(), name) != names.end();
-}
+std::span<const std::string_view> ScriptKeyNames() { return Input::KeyNames(); }
+
+bool IsScriptKeyName(std::string_view name) { return Input::KeyFromName(name).has_value(); }
 
 ScriptParseResult ParseScript(std::string_view text) {
   ScriptParseResult result;

@@ -77,6 +77,14 @@ struct ScriptParseResult {
   bool ok() const { return errors.empty(); }
 };
 
+// The longest time a script, a duration or --seconds may name (about 11.6 days): anything
+// above is a typo, and would make a run that never ends.
+inline constexpr double kScriptMaxSeconds = 1000000.0;
+
+// Text from a script or the command line made safe to print: control bytes (a terminal would
+// obey them) and bytes above 127 that are not UTF-8 are written as \xNN.
+std::string Printable(std::string_view text);
+
 // The screen the coordinates refer to.
 inline constexpr float kScriptScreenWidth = 1280.0f;
 inline constexpr float kScriptScreenHeight = 720.0f;
@@ -91,9 +99,7 @@ ScriptParseResult LoadScriptFile(const std::string& path);
 // One line of text for logs, without the time, e.g. `tap @Rock(2)` or `drag 10 20 300 20 0.5`.
 std::string DescribeCommand(const ScriptCommand& command);
 
-// The key names `key` accepts, all lower case: escape, return, space, tab, backspace, delete,
-// left, right, up, down, home, end, pageup, pagedown, a-z, 0-9 and f1-f12. Each is also a
-// name SDL_GetKeyFromName understands (it ignores case).
+// The key names `key` accepts: exactly the keys the game knows (Input::KeyNames()).
 std::span<const std::string_view> ScriptKeyNames();
 bool IsScriptKeyName(std::string_view name);
 

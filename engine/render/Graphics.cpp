@@ -12,7 +12,10 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <list>
 #include <map>
@@ -981,8 +984,41 @@ bool Graphics::SavePNG(const std::string& path) {
   State& s = S();
   if (!s.renderer) return false;
   SDL_RenderFlush(s.renderer);
-  if (IMG_SavePNG(s.frame, path.c_str()) != 0) {
+  // Encoded in memory first, then written with every step checked: the picture library does
+  // not report a failing close, so a full disk would pass for a saved picture.
+  std::string png;
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return false;
+  rw->hidden.unknown.data1 = &png;
+  rw->size = [](SDL_RWops* r) -> Sint64 {
+    return static_cast<Sint64>(static_cast<std::string*>(r->hidden.unknown.data1)->size());
+  };
+  rw->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* r, const void* p, size_t size, size_t n) -> size_t {
+    static_cast<std::string*>(r->hidden.unknown.data1)
+        ->append(static_cast<const char*>(p), size * n);
+    return n;
+  };
+  rw->close = [](SDL_RWops* r) -> int {
+    SDL_FreeRW(r);
+    return 0;
+  };
+  if (IMG_SavePNG_RW(s.frame, rw, 1) != 0) {
     Debug::LogError("Graphics: cannot save " + path + ": " + IMG_GetError());
+    return false;
+  }
+  FILE* f = std::fopen(path.c_str(), "wbe");
+  bool ok = f && std::fwrite(png.data(), 1, png.size(), f) == png.size();
+  int err = errno;
+  if (f && std::fclose(f) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    Debug::LogError("Graphics: cannot save " + path + ": " + std::strerror(err));
+    std::error_code ec;
+    if (f && std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
     return false;
   }
   return true;

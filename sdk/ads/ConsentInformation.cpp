@@ -59,8 +59,7 @@ void ConsentInformation::Update(const ConsentRequestParameters& params,
       status = ConsentStatus() == sdk::ConsentStatus::Obtained ? sdk::ConsentStatus::Obtained
                                                                : sdk::ConsentStatus::Required;
     else
-      status = static_cast<sdk::ConsentStatus>(
-          std::clamp(static_cast<int>(eng::Settings::GetNumber("consent.status", 1)), 0, 3));
+      status = static_cast<sdk::ConsentStatus>(eng::Settings::GetWhole("consent.status", 1, 0, 3));
     SetStatus(status);
     AdsSandbox::Trace("consent", "none", "updated", {{"status", Code(status)}});
     if (onUpdated) onUpdated(std::nullopt);

@@ -1,6 +1,7 @@
 #include "sdk/analytics/Analytics.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/RunState.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
@@ -43,6 +44,8 @@ struct State {
   std::optional<double> initAt;   // real time at which the pending initialisation completes
   std::optional<double> fetchAt;  // real time of the next remote-config fetch
   std::deque<Json> queue;         // events waiting for initialisation, oldest first
+  // For each queued event, where its line ends in the pending file (0: not in the file).
+  std::deque<uint64_t> queueEnds;
   std::vector<std::function<void()>> listeners;
   std::map<std::string, std::string> remote;
   bool remoteSet = false;
@@ -109,12 +112,16 @@ std::string Dump(const Json& j) {
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-// Appends one whole line with a single write, so a crash can tear at most the last line.
-bool AppendLine(const std::string& path, const Json& record) {
+// Appends one whole line with a single write, so a crash can tear at most the last line. A
+// write cut short (a full disk) is undone by cutting the file back to its old size, so the
+// next line does not start in the middle of a torn one. `end` receives the offset just after
+// the line.
+bool AppendLine(const std::string& path, const Json& record, uint64_t* end = nullptr) {
   std::string line = Dump(record) + "\n";
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   bool ok = fd >= 0;
   int err = ok ? 0 : errno;
+  off_t before = ok ? ::lseek(fd, 0, SEEK_END) : -1;
   size_t done = 0;
   while (ok && done < line.size()) {
     ssize_t n = ::write(fd, line.data() + done, line.size() - done);
@@ -125,6 +132,13 @@ bool AppendLine(const std::string& path, const Json& record) {
       break;
     }
     done += static_cast<size_t>(n);
+  }
+  if (!ok && done > 0 && before >= 0 && ::ftruncate(fd, before) != 0)
+    eng::Debug::LogWarning("Analytics: " + path + " keeps a torn line after a failed write (" +
+                           std::strerror(errno) + ")");
+  if (ok && end) {
+    off_t after = ::lseek(fd, 0, SEEK_CUR);
+    *end = after > 0 ? static_cast<uint64_t>(after) : 0;
   }
   if (fd >= 0) ::close(fd);
   if (!ok && S().writeWarned.insert(path).second)
@@ -174,21 +188,71 @@ void DropTornTail(const std::string& path) {
   TraceSdk("torn-line-dropped", {{"file", name}, {"bytes", size - keep}});
 }
 
-// Events a previous run could not deliver.
+// Keeps a file nobody can use out of the way under a new name, so nothing is lost.
+void MoveAside(const std::string& path, const std::string& reason) {
+  std::error_code ec;
+  std::string aside;
+  for (int n = 1;; ++n) {
+    aside = path + ".corrupt-" + std::to_string(n);
+    if (!fs::exists(aside, ec)) break;
+  }
+  fs::rename(path, aside, ec);
+  eng::Debug::LogWarning(
+      "Analytics: cannot read " + path + " (" + reason + "); " +
+      (ec ? "could not move it aside (" + ec.message() + ")" : "moved it to " + aside));
+}
+
+// How far a delivery that was cut off got: the byte offset in the pending file after the last
+// delivered line, written in place (a fixed width, one write) after every line.
+uint64_t ReadProgress(const std::string& path) {
+  eng::jsonfile::FileText read = eng::jsonfile::ReadRegularFile(path, 64);
+  uint64_t offset = 0;
+  if (!read.ok()) return 0;
+  std::string_view text = read.text;
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), offset);
+  return ec == std::errc() && p == text.data() + text.size() ? offset : 0;
+}
+
+// Events a previous run could not deliver. Lines a cut-off delivery already handed over are
+// skipped; a line that is too long, too deeply nested or not an object is dropped with a
+// warning.
 void LoadPending() {
   std::string path = PathIn(Analytics::kPendingFile);
-  std::ifstream in(path);
-  if (!in) return;
-  std::string line;
+  std::string progressPath = PathIn(Analytics::kPendingProgressFile);
+  eng::jsonfile::FileText read = eng::jsonfile::ReadRegularFile(path, Analytics::kMaxPendingBytes);
+  std::error_code ec;
+  if (read.missing) {
+    fs::remove(progressPath, ec);  // a delivery that finished all but this clean-up
+    return;
+  }
+  if (!read.ok()) {
+    MoveAside(path, read.error);
+    fs::remove(progressPath, ec);
+    return;
+  }
+  uint64_t delivered = ReadProgress(progressPath);
+  if (delivered > read.text.size()) delivered = 0;  // belongs to some other file
   int bad = 0;
-  while (std::getline(in, line)) {
-    if (line.empty()) continue;
-    auto j = Json::parse(line, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-      ++bad;
-      continue;
+  size_t start = 0;
+  const std::string& text = read.text;
+  while (start < text.size()) {
+    size_t nl = text.find('\n', start);
+    size_t end = nl == std::string::npos ? text.size() : nl + 1;
+    std::string_view line(text.data() + start,
+                          (nl == std::string::npos ? text.size() : nl) - start);
+    if (end > delivered && !line.empty()) {
+      std::string problem;
+      std::optional<Json> j;
+      if (line.size() <= Analytics::kMaxEventBytes) j = eng::jsonfile::Parse<Json>(line, problem);
+      if (!j || !j->is_object()) {
+        ++bad;
+      } else {
+        S().queue.push_back(std::move(*j));
+        S().queueEnds.push_back(end);
+      }
     }
-    S().queue.push_back(std::move(j));
+    start = end;
   }
   if (bad > 0)
     eng::Debug::LogWarning("Analytics: skipped " + std::to_string(bad) + " unreadable line(s) of " +
@@ -229,10 +293,29 @@ void CompleteInitialization() {
   size_t delivered = s.queue.size();
   // Taken out first: a write failure must not leave the queue half delivered.
   auto queue = std::move(s.queue);
+  auto ends = std::move(s.queueEnds);
   s.queue.clear();
-  for (auto& rec : queue) Deliver(rec);
+  s.queueEnds.clear();
+  // Progress is noted after every line, so a run killed here repeats at most the line that
+  // was being written when it died.
+  std::string progressPath = PathIn(Analytics::kPendingProgressFile);
+  int progress = -1;
+  if (delivered > 0) progress = ::open(progressPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  for (size_t i = 0; i < queue.size(); ++i) {
+    Deliver(queue[i]);
+    if (progress >= 0 && i < ends.size() && ends[i] > 0) {
+      char buf[24];
+      std::snprintf(buf, sizeof buf, "%020llu\n", static_cast<unsigned long long>(ends[i]));
+      [[maybe_unused]] ssize_t n = ::pwrite(progress, buf, 21, 0);
+    }
+  }
+  if (progress >= 0) ::close(progress);
   std::error_code ec;
-  if (delivered > 0) fs::remove(PathIn(Analytics::kPendingFile), ec);
+  if (delivered > 0) {
+    // The pending file first: progress without its file is cleared at the next start.
+    fs::remove(PathIn(Analytics::kPendingFile), ec);
+    fs::remove(progressPath, ec);
+  }
   s.fetchAt = eng::Time::realtimeExact() + FetchSeconds();
   TraceSdk("initialised", {{"delivered", delivered}});
 }
@@ -253,21 +336,24 @@ void Fetch() {
     TraceSdk("remote-fetch", {{"result", "offline"}});
     return;
   }
-  std::ifstream in(path);
-  if (!in) {
+  eng::jsonfile::FileText read = eng::jsonfile::ReadRegularFile(path);
+  if (read.missing) {
     eng::Debug::Log("Analytics remote config: no file at " + path + "; no remote values");
     TraceSdk("remote-fetch", {{"result", "missing"}});
     return;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
+  // The message names the path and a position only: the path may name any file, and its
+  // content has no place in the log.
+  std::string problem = read.error;
   nlohmann::json j;
-  std::string problem;
-  try {
-    j = nlohmann::json::parse(ss.str());
-    if (!j.is_object()) problem = "it is not a JSON object of keys and values";
-  } catch (const nlohmann::json::parse_error& e) {
-    problem = std::string("it is not valid JSON: ") + e.what();
+  if (problem.empty()) {
+    std::string why;
+    if (auto parsed = eng::jsonfile::Parse(read.text, why)) {
+      j = std::move(*parsed);
+      if (!j.is_object()) problem = "it is not a JSON object of keys and values";
+    } else {
+      problem = "it is " + why;
+    }
   }
   if (!problem.empty()) {
     eng::Debug::LogError("Analytics remote config: cannot read " + path + ": " + problem +
@@ -302,9 +388,11 @@ void Send(Json record) {
     Deliver(record);
     return;
   }
-  AppendLine(PathIn(Analytics::kPendingFile), record);
+  uint64_t end = 0;
+  AppendLine(PathIn(Analytics::kPendingFile), record, &end);
   std::string type = record["type"].get<std::string>();
   s.queue.push_back(std::move(record));
+  s.queueEnds.push_back(end);
   TraceSdk("queued", {{"type", type}, {"pending", s.queue.size()}});
 }
 

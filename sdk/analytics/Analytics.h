@@ -17,6 +17,8 @@
 // Reset(), so set it before the first analytics call.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,7 +40,13 @@ class Analytics {
   // Events waiting for initialisation, kept on disk so a run that ends before it is
   // initialised (offline, or a crash) hands them to the next run.
   static constexpr const char* kPendingFile = "analytics-pending.jsonl";
+  // How far a delivery of the pending file got, so a run killed during it repeats at most
+  // one event.
+  static constexpr const char* kPendingProgressFile = "analytics-pending.progress";
   static constexpr const char* kRemoteConfigFile = "remote-config.json";
+  // Limits on what is read back: a larger pending file is moved aside, a longer line dropped.
+  static constexpr size_t kMaxPendingBytes = 64u * 1024u * 1024u;
+  static constexpr size_t kMaxEventBytes = 64u * 1024u;
   // Relative to the asset root.
   static constexpr const char* kShippedRemoteConfig = "config/remote-config.json";
 

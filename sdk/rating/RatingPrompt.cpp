@@ -90,8 +90,8 @@ void RatingPrompt::SetEventsBeforePrompt(int n) { S().needed = n; }
 int RatingPrompt::eventsBeforePrompt() {
   State& s = S();
   if (!s.needed)
-    s.needed = static_cast<int>(
-        eng::Settings::GetNumber("rating.eventsBeforePrompt", kDefaultEventsBeforePrompt));
+    s.needed = eng::Settings::GetWhole("rating.eventsBeforePrompt", kDefaultEventsBeforePrompt, 1,
+                                       kMaxEventsBeforePrompt);
   return *s.needed;
 }
 

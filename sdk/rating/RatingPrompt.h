@@ -20,6 +20,7 @@ class RatingPrompt {
  public:
   static constexpr const char* kQuestion = "Do you like the game?";
   static constexpr int kDefaultEventsBeforePrompt = 3;
+  static constexpr int kMaxEventsBeforePrompt = 1000000;
 
   // Overrides the setting for this run.
   static void SetEventsBeforePrompt(int n);

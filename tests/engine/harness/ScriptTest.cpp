@@ -1,5 +1,7 @@
 #include "engine/harness/Script.h"
 
+#include "engine/core/Input.h"
+
 #include "tests/support/Play.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +189,16 @@ TEST_F(ScriptTest, BadLinesAreAllReportedWithTheirLineNumbers) {
       {"1 key Escape", "key names are lower case"},
       {"1 key esc", "unknown key 'esc'"},
       {"1 key f13", "unknown key 'f13'"},
+      {"1 key f1", "unknown key 'f1'"},  // the game has no such keys: one list of names
+      {"1 key home", "unknown key 'home'"},
+      {"1 key pageup", "unknown key 'pageup'"},
+      {"99999999999 quit", "time 99999999999 is above the limit of 1000000 seconds"},
+      {"1 background 1000001", "seconds 1000001 is above the limit"},
+      {"1 hold 10 10 99999999999", "above the limit"},
+      {"1 tap 99999999999999999999 5", "x 99999999999999999999 is outside 0..1280"},
+      {"1 drag 0 0 5 1e30 1", "bad y '1e30'"},
+      {"1 \x1b]0;owned\x07", "unknown command '\\x1b]0;owned\\x07'"},
+      {"1 key \xff", "unknown key '\\xff'"},
       {"1 key \"a\"", "unknown key"},
       {"1 background", "background needs SECONDS"},
       {"1 background soon", "bad seconds 'soon'"},
@@ -272,8 +284,10 @@ TEST_F(ScriptTest, EveryListedKeyNameParses) {
     ScriptParseResult result = ParseScript("0 key " + std::string(key));
     ASSERT_TRUE(result.ok()) << result.errors[0];
     EXPECT_EQ(result.commands[0].text, key);
+    EXPECT_TRUE(Input::KeyFromName(key)) << "the script accepts a key the game does not know";
   }
-  for (std::string_view key : {"a", "z", "0", "9", "space", "return", "left", "down", "d", "s"}) {
+  for (std::string_view key :
+       {"a", "z", "0", "9", "space", "return", "enter", "left", "down", "d", "s"}) {
     EXPECT_TRUE(IsScriptKeyName(key)) << key;
   }
 }
