@@ -80,10 +80,8 @@ void Trace::Emit(std::string_view kind, nlohmann::ordered_json fields) {
     line += '\n';
     bool ok = std::fwrite(line.data(), 1, line.size(), s.file) == line.size();
     if (std::fflush(s.file) != 0) ok = false;
-    if (!ok && s.writeError.empty()) {
-      s.writeError = std::strerror(errno);
-      std::cerr << "[error] cannot write the trace file (" << s.writeError << ")\n";
-    }
+    // Kept for the end of the run, which reports it once and exits 2.
+    if (!ok && s.writeError.empty()) s.writeError = std::strerror(errno);
   }
   if (s.capturing) s.captured.push_back(std::move(rec));
 }

@@ -1,6 +1,7 @@
 #include "engine/harness/Script.h"
 
 #include "engine/core/Input.h"
+#include "engine/core/JsonFile.h"
 
 #include <algorithm>
 #include <array>
@@ -27,6 +28,9 @@ struct LineError {
 };
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// Text of a script quoted for a message, printable whatever bytes it holds.
+std::string Quote(std::string_view s) { return "'" + Printable(s) + "'"; }
 
 // Splits a line into words and quoted texts, stopping at a `#` outside quotes.
 std::vector<Token> Tokenize(std::string_view line) {
@@ -59,7 +63,7 @@ std::vector<Token> Tokenize(std::string_view line) {
       }
     } else {
       while (i < line.size() && !IsSpace(line[i]) && line[i] != '#') {
-        if (line[i] == '"') throw LineError{"stray quote inside '" + token.text + "'"};
+        if (line[i] == '"') throw LineError{"stray quote inside " + Quote(token.text)};
         token.text += line[i++];
       }
     }
@@ -88,8 +92,6 @@ std::optional<double> ParseDecimal(std::string_view s) {
   }
   return value;
 }
-
-std::string Quote(std::string_view s) { return "'" + Printable(s) + "'"; }
 
 double NonNegative(const Token& token, const char* what) {
   std::optional<double> value = token.quoted ? std::nullopt : ParseDecimal(token.text);
@@ -254,14 +256,18 @@ ScriptCommand ParseLine(const std::vector<Token>& tokens) {
 }
 
 std::string Number(double value) {
-  std::array<char, 64> buffer{};
-  auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  // Fixed notation, as the parser reads numbers (5e-74 would not read back); the shortest
+  // that gives the same value. Times and coordinates are bounded, so it stays short enough.
+  std::array<char, 400> buffer{};
+  auto [end, ec] =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
   return ec == std::errc() ? std::string(buffer.data(), end) : std::to_string(value);
 }
 
 std::string Number(float value) {
-  std::array<char, 64> buffer{};
-  auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  std::array<char, 400> buffer{};
+  auto [end, ec] =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
   return ec == std::errc() ? std::string(buffer.data(), end) : std::to_string(value);
 }
 
@@ -345,18 +351,15 @@ ScriptParseResult ParseScript(std::string_view text) {
 }
 
 ScriptParseResult LoadScriptFile(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    return {{}, {"cannot read script " + Quote(path) + ": it is a directory"}};
+  // Regular files only (a FIFO or /dev/zero would never end), and no larger than any script
+  // a person or a generator would write.
+  jsonfile::FileText read = jsonfile::ReadRegularFile(path, kScriptMaxBytes);
+  if (!read.ok()) {
+    return {{},
+            {"cannot read script " + Quote(path) + ": " +
+             (read.missing ? std::string("no such file") : read.error)}};
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    return {{}, {"cannot read script " + Quote(path) + ": " + std::strerror(errno)}};
-  }
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  if (file.bad()) return {{}, {"cannot read script " + Quote(path)}};
-  return ParseScript(contents.str());
+  return ParseScript(read.text);
 }
 
 std::string DescribeCommand(const ScriptCommand& c) {

@@ -81,6 +81,9 @@ struct ScriptParseResult {
 // above is a typo, and would make a run that never ends.
 inline constexpr double kScriptMaxSeconds = 1000000.0;
 
+// The largest script file read (a long generated run fits many times over).
+inline constexpr size_t kScriptMaxBytes = 64u * 1024u * 1024u;
+
 // Text from a script or the command line made safe to print: control bytes (a terminal would
 // obey them) and bytes above 127 that are not UTF-8 are written as \xNN.
 std::string Printable(std::string_view text);

@@ -5,6 +5,7 @@
 #include "tests/support/Play.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -176,9 +177,12 @@ TEST_F(PrefsTest, InterruptedWriteLeavesTheLastGoodFile) {
 TEST_F(PrefsTest, CorruptFileIsMovedAsideAndPrefsStartEmpty) {
   const struct {
     const char* what;
-    const char* text;
+    std::string text;
   } cases[] = {
       {"empty file", ""},
+      {"binary bytes", std::string("\x89PNG\0\xff\xfe{\"a\"", 11)},
+      {"a number beyond a double", R"({"a": {"type": "float", "value": 1e400}})"},
+      {"nested 100000 deep", R"({"a": {"type": "int", "value": )" + std::string(100000, '[')},
       {"truncated JSON", R"({"a": {"type": "int", "value": 1)"},
       {"not an object", "[1, 2]"},
       {"entry not an object", R"({"a": 5})"},
@@ -215,6 +219,39 @@ TEST_F(PrefsTest, CorruptFileIsMovedAsideAndPrefsStartEmpty) {
     PlayerPrefs::SetInt("a", 1);
     PlayerPrefs::Close();
     EXPECT_TRUE(fs::exists(file()));
+  }
+}
+
+// A file too large to be preferences, a FIFO (opening it would wait for a writer for ever) and
+// a directory are moved aside unread, and the game starts with empty preferences.
+TEST_F(PrefsTest, HugeAndSpecialFilesAreMovedAsideUnread) {
+  const struct {
+    const char* what;
+    void (*make)(const fs::path&);
+  } cases[] = {
+      {"100 MB",
+       [](const fs::path& p) {
+         WriteFile(p, R"({"a": {"type": "int", "value": 1}})");
+         fs::resize_file(p, 100u * 1024u * 1024u);
+       }},
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"a directory", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    c.make(file());
+    Trace::ClearCaptured();
+    PlayerPrefs::Open(dir_.string());
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    EXPECT_TRUE(fs::exists(fs::symlink_status(dir_ / "prefs.json.corrupt-1")));
+    ASSERT_EQ(Trace::OfKind("log").size(), 1u);
+    PlayerPrefs::SetInt("a", 2);
+    PlayerPrefs::Close();
+    PlayerPrefs::Open(dir_.string());
+    EXPECT_EQ(PlayerPrefs::GetInt("a"), 2);
+    PlayerPrefs::Close();
   }
 }
 

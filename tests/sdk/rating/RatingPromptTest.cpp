@@ -57,6 +57,26 @@ TEST_F(RatingPromptTest, DefaultsToThreeEventsAndTheCodeMayOverride) {
   EXPECT_TRUE(sdk::RatingPrompt::RequestPrompt()) << "no event needed";
 }
 
+// A setting out of range is an error and the default, never a conversion that is undefined
+// (3e9 does not fit an int) or a prompt at once.
+TEST_F(RatingPromptTest, AnOutOfRangeSettingIsAnErrorAndTheDefaultHolds) {
+  for (nlohmann::json bad :
+       {nlohmann::json(3e9), nlohmann::json(-3e9), nlohmann::json(1e300), nlohmann::json(-1),
+        nlohmann::json(0), nlohmann::json(2.5), nlohmann::json("7"), nlohmann::json::array()}) {
+    SCOPED_TRACE(bad.dump());
+    play::FreshStart();
+    eng::Settings::Set({{"rating", {{"eventsBeforePrompt", bad}}}});
+    EXPECT_EQ(sdk::RatingPrompt::eventsBeforePrompt(),
+              sdk::RatingPrompt::kDefaultEventsBeforePrompt);
+    EXPECT_FALSE(sdk::RatingPrompt::RequestPrompt());
+    int errors = 0;
+    for (auto& r : eng::Trace::OfKind("log"))
+      errors += r["level"] == "error" &&
+                r["text"].get<std::string>().find("rating.eventsBeforePrompt") != std::string::npos;
+    EXPECT_EQ(errors, 1);
+  }
+}
+
 TEST_F(RatingPromptTest, ThePopupAsksAndEitherAnswerClosesIt) {
   for (bool yes : {true, false}) {
     sdk::RatingPrompt::Reset();
