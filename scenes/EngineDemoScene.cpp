@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UI.h"
 #include "scenes/SceneKit.h"
+#include "shell/UIController.h"
 
 #include <memory>
 
@@ -110,8 +111,11 @@ void BuildEngineDemo() {
   ps->loop = true;
   ps->rateOverTime = 30;
 
-  // UI on top: a label and a button bar.
+  // UI on top: a label, a button bar and the way back to the menu (the hub's home button).
+  UIController* hub = kit::AddHub(/*useButtons=*/false);
+  kit::AddSoundManager();
   GameObject* canvas = UI::CreateCanvas("Canvas")->gameObject();
+  kit::AddHomeButton(canvas, hub);
   kit::AddLabel(canvas, "Caption", "2D, 3D and UI together", 40, {0.5f, 0}, {0, 60}, {900, 60});
   kit::AddImage(canvas, "Play", "ui/button_play.svg", {1, 0}, {-110, 110}, {140, 140});
 }

@@ -2,7 +2,10 @@
 
 #include "engine/core/RunState.h"
 #include "engine/core/Trace.h"
+#include "engine/core/World.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -66,6 +69,34 @@ void ReapLaunched() {
   }
 }
 
+// The opener must not inherit the game's open files (the trace being written, fonts, the
+// data directory's files): every descriptor above stderr is marked close-on-exec first, as
+// libraries open some without it.
+void CloseOnExecAll() {
+  DIR* d = ::opendir("/proc/self/fd");
+  if (!d) return;
+  int self = ::dirfd(d);
+  while (dirent* e = ::readdir(d)) {
+    char* end = nullptr;
+    long fd = std::strtol(e->d_name, &end, 10);
+    if (end == e->d_name || *end != '\0' || fd <= 2 || fd == self) continue;
+    int flags = ::fcntl(static_cast<int>(fd), F_GETFD);
+    if (flags >= 0 && !(flags & FD_CLOEXEC))
+      ::fcntl(static_cast<int>(fd), F_SETFD, flags | FD_CLOEXEC);
+  }
+  ::closedir(d);
+}
+
+// Finished openers are collected at the end of every frame, not only at the next link.
+void ReapEveryFrame() {
+  static bool added = false;
+  if (added) return;
+  added = true;
+  World::Get().AddSystem(World::Phase::EndOfFrame, [] {
+    if (!S().launched.empty()) ReapLaunched();
+  });
+}
+
 }  // namespace
 
 void Application::Quit() {
@@ -89,6 +120,8 @@ void Application::OpenURL(const std::string& url) {
   std::string arg = url;
   char* argv[] = {program.data(), arg.data(), nullptr};
   pid_t pid = 0;
+  CloseOnExecAll();
+  ReapEveryFrame();
   int err = ::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ);
   if (err != 0) {
     Debug::LogWarning("Cannot open " + url + ": " + program + " failed to start (" +

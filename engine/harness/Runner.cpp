@@ -482,6 +482,9 @@ void Runner::Stop() {
   if (stopped_) return;
   stopped_ = true;
   World::Get().SendApplicationQuit();
+  // Every object and every waiting routine ends here, while the trace is still open: nothing
+  // is left for the process exit (a leak checker would report each waiting routine).
+  World::Get().Clear();
   PlayerPrefs::Close();
   Audio::Shutdown();
   Haptics::Shutdown();

@@ -3,13 +3,18 @@
 #include "engine/core/Permissions.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Trace.h"
+#include "engine/core/World.h"
 
 #include "tests/support/Play.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -106,6 +111,49 @@ TEST_F(ApplicationTest, OpenURLPassesTheLinkAsOneArgumentWithoutAShell) {
   EXPECT_EQ(fake.WaitForRecord(), "1\n" + url + "\n");
   EXPECT_EQ(Trace::OfKind("url").size(), 1u);
   EXPECT_TRUE(Trace::OfKind("log").empty());
+}
+
+// The opener gets none of the game's open files (here one opened without close-on-exec, as
+// libraries do), and once it has finished it is collected within a frame, not at the next link.
+TEST_F(ApplicationTest, TheOpenerInheritsNoFilesAndIsReapedAtTheNextFrame) {
+  const fs::path dir =
+      fs::path(::testing::TempDir()) / ("opener-fds-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path record = dir / "fds.txt", script = dir / "list-fds";
+  std::ofstream(script) << "#!/bin/sh\nfor f in /proc/$$/fd/*; do echo \"${f##*/}\"; done > '"
+                        << record.string() << ".part'; mv '" << record.string() << ".part' '"
+                        << record.string() << "'\n";
+  ::chmod(script.c_str(), 0755);
+  int held = ::open((dir / "held").c_str(), O_WRONLY | O_CREAT, 0600);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::dup2(held, 77), 77);  // dup2 leaves close-on-exec off
+  Application::SetUrlOpener(script.string());
+  Application::SetHeadless(false);
+  Application::OpenURL("https://example.org/");
+  for (int i = 0; i < 300 && !fs::exists(record); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::ifstream in(record);
+  std::vector<std::string> fds;
+  for (std::string line; std::getline(in, line);) fds.push_back(line);
+  ASSERT_FALSE(fds.empty());
+  EXPECT_EQ(std::count(fds.begin(), fds.end(), "77"), 0) << "the child holds the game's file";
+  // The child exits right after; a frame later it is gone, not a zombie.
+  int reaped = -1;
+  for (int i = 0; i < 300 && reaped != 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    World::Get().Frame(1.0 / 60);
+    // Looks without collecting (WNOWAIT): only the game may reap its child.
+    siginfo_t info{};
+    errno = 0;
+    reaped =
+        ::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == -1 && errno == ECHILD ? 0 : 1;
+  }
+  EXPECT_EQ(reaped, 0) << "the opener is still waiting to be collected";
+  ::close(77);
+  ::close(held);
+  Application::SetUrlOpener("xdg-open");
+  Application::SetHeadless(true);
+  fs::remove_all(dir);
 }
 
 TEST_F(ApplicationTest, OpenURLWithoutXdgOpenWarnsAndCarriesOn) {

@@ -102,6 +102,29 @@ TEST_F(ButtonTest, NonInteractableButtonsDoNothing) {
   EXPECT_EQ(counter->hits, 1);
 }
 
+// Answers presses itself, as controls that act on the press do; it must have started first.
+class PressTaker : public Component {
+ public:
+  bool started = false;
+  int early = 0, presses = 0;
+  void Start() override { started = true; }
+  bool TakesPointer() const override { return true; }
+  void OnPointerDown() override {
+    ++presses;
+    if (!started) ++early;
+  }
+};
+
+// A press on the very first frame of new objects meets the controls as their Start left them:
+// routing waits for the Starts that are due.
+TEST_F(ButtonTest, APressOnTheFirstFrameReachesAControlOnlyAfterItsStart) {
+  Image* img = ImageBox(canvas, "Taker", {0, 0}, {160, 160}, Color::Hex(0x42A5F5));
+  auto* taker = img->gameObject()->AddComponent<PressTaker>();
+  Tap(centre);
+  EXPECT_EQ(taker->presses, 1);
+  EXPECT_EQ(taker->early, 0) << "the control answered before its Start ran";
+}
+
 TEST_F(ButtonTest, HeldButtonSquashesAndTints) {
   Input::QueuePointerDown(centre);
   Frames(1);
