@@ -1,5 +1,6 @@
 #include "menus/SelectionScreen.h"
 
+#include "ads/MobAdsNetwork.h"
 #include "engine/core/Application.h"
 #include "engine/core/Permissions.h"
 #include "engine/core/Prefs.h"
@@ -70,6 +71,24 @@ void SelectionScreen::Close_WatchPopUp() {
 
 void SelectionScreen::YesWantToWAtchAD() { Feedback(0); }
 
+void SelectionScreen::WatchAdToUnlock() {
+  MobAdsNetwork* ads = MobAdsNetwork::instance.get();
+  if (!ads) {
+    FailedTogetReward();
+    return;
+  }
+  // The ad may answer after the screen has gone: each end checks it is still there.
+  eng::Ref<SelectionScreen> self(this);
+  ads->ShowRewardedAd(
+      [self] {
+        if (SelectionScreen* s = self.get()) s->GetReward();
+      },
+      [self] {
+        if (SelectionScreen* s = self.get()) s->FailedTogetReward();
+      },
+      "unlock");
+}
+
 void SelectionScreen::GetReward() {
   PreVibration::VibrationType(2);
   eng::PlayerPrefs::SetString(SelectionSeceneName + std::to_string(ClickOnItem), kUnlocked);
@@ -133,6 +152,7 @@ const eng::OpTable* SelectionScreen::Ops() const {
     t.Add("Open_WatchPopUP", &S::Open_WatchPopUP)
         .Add("Close_WatchPopUp", &S::Close_WatchPopUp)
         .Add("YesWantToWAtchAD", &S::YesWantToWAtchAD)
+        .Add("WatchAdToUnlock", &S::WatchAdToUnlock)
         .Add("GetReward", &S::GetReward)
         .Add("FailedTogetReward", &S::FailedTogetReward)
         .Add("LoadScene", &S::LoadScene)

@@ -34,6 +34,9 @@ class SelectionScreen : public eng::Component {
   void YesWantToWAtchAD();
   void GetReward();
   void FailedTogetReward();
+  // The watch popup's yes, after YesWantToWAtchAD: asks the ad manager for a rewarded video
+  // whose reward unlocks the entry; no manager (a screen started on its own) counts as no fill.
+  void WatchAdToUnlock();
   void LoadScene(int i);
   void MaleLoadScene(int i);
   void FemaleLoadScene();

@@ -43,8 +43,9 @@ eng::GameObject* BuildWatchPopup(eng::GameObject* canvas, eng::GameObject* scree
       ->raycastTarget = false;
   kit::AddImage(p.panel, "Lock", "ui/lock_open.svg", {0.5f, 0.5f}, {150, 40}, {170, 170})
       ->raycastTarget = false;
-  kit::AddButton(p.panel, "Yes", "ui/button_yes.svg", {0.5f, 0}, {-110, 36}, {150, 150}, screen,
-                 "YesWantToWAtchAD");
+  eng::Button* yes = kit::AddButton(p.panel, "Yes", "ui/button_yes.svg", {0.5f, 0}, {-110, 36},
+                                    {150, 150}, screen, "YesWantToWAtchAD");
+  yes->onClick.push_back({screen, "WatchAdToUnlock", std::nullopt});
   kit::AddButton(p.panel, "No", "ui/button_no.svg", {0.5f, 0}, {110, 36}, {150, 150}, screen,
                  "Close_WatchPopUp");
   return p.root;

@@ -50,9 +50,8 @@ TEST_F(Selection, AWatchedVideoUnlocksTheEntryForGood) {
   SelectionScreen& s = Open();
   Tap("Open_WatchPopUP", 2);
   Seconds(0.5);
-  Tap("YesWantToWAtchAD");  // click feedback only until the rewarded ad is bound
   EXPECT_TRUE(Shown("WatchADPOpUp"));
-  s.GetReward();
+  s.GetReward();  // the rewarded ad's reward (tests/ads/WatchToUnlockTest.cpp plays the video)
   EXPECT_EQ(eng::PlayerPrefs::GetString("Selection2"), "UnLock");
   EXPECT_EQ(LocksShown(s), (std::vector<bool>{true, false, true}));
   EXPECT_FALSE(GameManagers::Pause);

@@ -84,8 +84,11 @@ TEST_F(TicTacToeMatch, SetUpReportsTheLevelAndAsksForTheModeWhileCellsWait) {
 
   Seconds(0.5);
   EXPECT_EQ(CustomEvents(), std::vector<std::string>{"Scene:Started"});
-  for (auto& r : eng::Trace::OfKind("analytics"))
-    if (r.contains("params")) EXPECT_EQ(r["params"]["Number"], "TicTacToe");
+  for (auto& r : eng::Trace::OfKind("analytics")) {
+    if (r.contains("params")) {
+      EXPECT_EQ(r["params"]["Number"], "TicTacToe");
+    }
+  }
 }
 
 // ---- mode and marks ----
