@@ -169,8 +169,9 @@ Mesh CrumpledBall() {
     int hx = static_cast<int>(std::lround(v.x * 1000)),
         hy = static_cast<int>(std::lround(v.y * 1000)),
         hz = static_cast<int>(std::lround(v.z * 1000));
-    unsigned h = static_cast<unsigned>(hx * 73856093) ^ static_cast<unsigned>(hy * 19349663) ^
-                 static_cast<unsigned>(hz * 83492791);
+    // Unsigned products: the hash wraps round instead of overflowing.
+    unsigned h = static_cast<unsigned>(hx) * 73856093u ^ static_cast<unsigned>(hy) * 19349663u ^
+                 static_cast<unsigned>(hz) * 83492791u;
     float bump = 0.82f + 0.3f * static_cast<float>(h % 1000) / 1000.0f;
     v = v * bump;
   }
