@@ -369,6 +369,13 @@ void BuildSlapDuel() {
   eng::AnimatedPanel* pick1 = BuildPickPanel(canvas, duelObj, 1);
   eng::AnimatedPanel* pick2 = BuildPickPanel(canvas, duelObj, 2);
   GameObject* prompt = BuildTapPrompt(canvas);
+  // Keys and pads: rock, paper, scissors on each player's half; the press key slaps with a tap
+  // on the table between the fighters, where no UI lies.
+  for (int player : {1, 2}) {
+    const char* op = player == 1 ? "Player1SelectMove" : "Player2SelectMove";
+    kit::AddKeyFocus(player, KeyFocus::Layout::Picks, {{op, 1}, {op, 2}, {op, 3}},
+                     eng::Vector2{640, 330});
+  }
 
   GameObject* popups = eng::UI::CreateCanvas("PopupCanvas", 10)->gameObject();
   eng::AnimatedPanel* modePanel = BuildModePopup(popups, duelObj, hub);

@@ -207,6 +207,12 @@ void BuildHandGameTwoPlayers() {
                                   {110, 110}, g, "ResetScene")
                        ->gameObject();
 
+  // Keys and pads: each player's three picks in their row's order, left to right.
+  kit::AddKeyFocus(1, KeyFocus::Layout::Picks,
+                   {{"PlayerFirst", 1}, {"PlayerFirst", 2}, {"PlayerFirst", 3}});
+  kit::AddKeyFocus(2, KeyFocus::Layout::Picks,
+                   {{"PlayerSecond", 2}, {"PlayerSecond", 1}, {"PlayerSecond", 3}});
+
   // How to play: each player picks a hand on their own side, then the count, then the stars.
   GameObject* popups = eng::UI::CreateCanvas("PopupCanvas", 10)->gameObject();
   kit::AddTutorial(

@@ -200,6 +200,29 @@ eng::Button* AddHomeButton(GameObject* canvas, UIController* hub) {
                    hub ? hub->gameObject() : nullptr, "Home_Btn");
 }
 
+KeyFocus* AddKeyFocus(int player, KeyFocus::Layout layout, std::vector<KeyFocus::PickOp> picks,
+                      std::optional<eng::Vector2> slapPoint) {
+  const std::string name = "KeyFocus" + std::to_string(player);
+  GameObject* canvas = eng::UI::CreateCanvas(name + "Canvas", 90)->gameObject();
+  GameObject* ringObj = eng::UI::CreateObject("FocusRing" + std::to_string(player), canvas);
+  auto* ring = ringObj->AddComponent<eng::Image>();
+  // Player 1 left and coral, player 2 right and blue, the menus' focus sunny yellow.
+  eng::Color edge = player == 1 ? kCoral : player == 2 ? kDeepSky : kYellow;
+  ring->setColor({edge.r, edge.g, edge.b, 0.28f});
+  ring->outlineColor = edge;
+  ring->outlineWidth = 8;
+  ring->cornerRadius = 28;
+  ring->raycastTarget = false;
+  ringObj->SetActive(false);
+  auto* focus = GameObject::Create(name)->AddComponent<KeyFocus>();
+  focus->player = player;
+  focus->layout = layout;
+  focus->picks = std::move(picks);
+  focus->slapPoint = slapPoint;
+  focus->ring = ring;
+  return focus;
+}
+
 eng::Button* AddSettingsButton(GameObject* canvas, UIController* hub) {
   return AddButton(canvas, "Settings", "ui/button_settings.svg", {1, 1}, {-kEdge, -kEdge}, kNavSize,
                    hub ? hub->gameObject() : nullptr, "Open_Setting");

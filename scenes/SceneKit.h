@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "toolkit/KeyFocus.h"
 
 #include <optional>
 #include <string>
@@ -79,6 +80,12 @@ void AddBackgroundMusic(const std::string& name = "BackGroundMusic");
 
 // A home button in the top-left corner, bound to the hub's Home_Btn.
 eng::Button* AddHomeButton(eng::GameObject* canvas, UIController* hub);
+
+// A player's keys and pad (toolkit/KeyFocus.h) with its focus ring on a canvas above the
+// screen's popups: player 0 for menus, 1 and 2 for a two-player screen's halves.
+KeyFocus* AddKeyFocus(int player, KeyFocus::Layout layout = KeyFocus::Layout::Grid,
+                      std::vector<KeyFocus::PickOp> picks = {},
+                      std::optional<eng::Vector2> slapPoint = std::nullopt);
 // A settings button in the top-right corner, bound to the hub's Open_Setting.
 eng::Button* AddSettingsButton(eng::GameObject* canvas, UIController* hub);
 

@@ -30,15 +30,23 @@ void CustomButton::Update() {
           {eng::Input::mousePosition().x, eng::Input::mousePosition().y, 0});
       if (eng::Contains(box->bounds(), {p.x, p.y, 0})) {
         if (!IsNotColorChangeAble) Paint(kPressed);
-        eng::Trace::Emit(
-            "click", {{"object", name()}, {"op", ClickEvent.empty() ? "" : ClickEvent.front().op}});
-        auto calls = ClickEvent;  // a call may change the scene or this button
-        for (auto& b : calls) b.Invoke();
+        Fire();
       }
     }
   }
   if (eng::Input::GetMouseButtonUp(0) && !GameManagers::Pause && !IsNotColorChangeAble)
     Paint(eng::Color::white());
+}
+
+void CustomButton::Fire() {
+  eng::Trace::Emit("click",
+                   {{"object", name()}, {"op", ClickEvent.empty() ? "" : ClickEvent.front().op}});
+  auto calls = ClickEvent;  // a call may change the scene or this button
+  for (auto& b : calls) b.Invoke();
+}
+
+void CustomButton::Press() {
+  if (interactable()) Fire();
 }
 
 void CustomButton::CallAction() {

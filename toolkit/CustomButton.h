@@ -34,7 +34,9 @@ class CustomButton : public eng::Component, public eng::Control {
   // On an active object, enabled, with an enabled box collider, and the game not paused.
   bool interactable() const override;
   std::optional<eng::Vector2> ScreenCenter() const override;
+  void Press() override;
 
  private:
   void Paint(eng::Color c);
+  void Fire();
 };

@@ -31,6 +31,9 @@ class Control {
   virtual bool interactable() const = 0;
   // Centre on the logical screen (pixels, origin top left), when the control is visible.
   virtual std::optional<Vector2> ScreenCenter() const = 0;
+  // Fires the control as a tap on it would (the click trace, then its operations); a key or
+  // pad button pressing the focused control comes here. Nothing when not interactable.
+  virtual void Press() = 0;
   bool BoundTo(std::string_view op, std::optional<int> arg) const {
     for (auto& b : bindings())
       if (b.op == op && (!arg || b.arg == arg)) return true;

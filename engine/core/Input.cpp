@@ -13,10 +13,13 @@ namespace {
 struct Event {
   enum class Kind { Down, Move, Up, KeyDown, KeyUp } kind;
   Vector2 pos;
-  KeyCode key = KeyCode::None;
+  size_t key = 0;  // a key's or a pad button's slot
 };
 
-constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
+// Keys and pad buttons share one table of slots: the keys first, then each pad's buttons.
+constexpr size_t kKeyCount = static_cast<size_t>(KeyCode::Count);
+constexpr size_t kPadButtons = static_cast<size_t>(PadButton::Count);
+constexpr size_t kKeys = kKeyCount + Input::kMaxPads * kPadButtons;
 
 struct InputState {
   std::deque<Event> queue;
@@ -37,6 +40,10 @@ InputState& S() {
     "Input", [] { S() = InputState{}; }, RunState::Phase::Engine);
 
 size_t Idx(KeyCode k) { return static_cast<size_t>(k); }
+std::optional<size_t> PadSlot(int pad, PadButton b) {
+  if (pad < 1 || pad > Input::kMaxPads || b == PadButton::Count) return std::nullopt;
+  return kKeyCount + static_cast<size_t>(pad - 1) * kPadButtons + static_cast<size_t>(b);
+}
 
 }  // namespace
 
@@ -48,6 +55,14 @@ Vector2 Input::mouseDelta() { return S().pos - S().lastPos; }
 bool Input::GetKeyDown(KeyCode k) { return S().keyDown[Idx(k)]; }
 bool Input::GetKey(KeyCode k) { return S().keyHeld[Idx(k)]; }
 bool Input::GetKeyUp(KeyCode k) { return S().keyUp[Idx(k)]; }
+bool Input::GetPadButtonDown(int pad, PadButton b) {
+  auto slot = PadSlot(pad, b);
+  return slot && S().keyDown[*slot];
+}
+bool Input::GetPadButton(int pad, PadButton b) {
+  auto slot = PadSlot(pad, b);
+  return slot && S().keyHeld[*slot];
+}
 bool Input::multiTouchEnabled() { return S().multiTouch; }
 void Input::setMultiTouchEnabled(bool on) { S().multiTouch = on; }
 bool Input::cursorVisible() { return S().cursorVisible; }
@@ -84,11 +99,38 @@ std::optional<KeyCode> Input::KeyFromName(std::string_view n) {
   return std::nullopt;
 }
 
+std::optional<PadButton> Input::PadButtonFromName(std::string_view n) {
+  static const std::pair<const char*, PadButton> named[] = {
+      {"a", PadButton::A},
+      {"b", PadButton::B},
+      {"x", PadButton::X},
+      {"y", PadButton::Y},
+      {"back", PadButton::Back},
+      {"start", PadButton::Start},
+      {"up", PadButton::Up},
+      {"down", PadButton::Down},
+      {"left", PadButton::Left},
+      {"right", PadButton::Right},
+      {"leftshoulder", PadButton::LeftShoulder},
+      {"rightshoulder", PadButton::RightShoulder},
+      {"lefttrigger", PadButton::LeftTrigger},
+      {"righttrigger", PadButton::RightTrigger}};
+  for (auto& [name, b] : named)
+    if (n == name) return b;
+  return std::nullopt;
+}
+
 void Input::QueuePointerDown(Vector2 p) { S().queue.push_back({Event::Kind::Down, p}); }
 void Input::QueuePointerMove(Vector2 p) { S().queue.push_back({Event::Kind::Move, p}); }
 void Input::QueuePointerUp() { S().queue.push_back({Event::Kind::Up, {}}); }
-void Input::QueueKeyDown(KeyCode k) { S().queue.push_back({Event::Kind::KeyDown, {}, k}); }
-void Input::QueueKeyUp(KeyCode k) { S().queue.push_back({Event::Kind::KeyUp, {}, k}); }
+void Input::QueueKeyDown(KeyCode k) { S().queue.push_back({Event::Kind::KeyDown, {}, Idx(k)}); }
+void Input::QueueKeyUp(KeyCode k) { S().queue.push_back({Event::Kind::KeyUp, {}, Idx(k)}); }
+void Input::QueuePadDown(int pad, PadButton b) {
+  if (auto slot = PadSlot(pad, b)) S().queue.push_back({Event::Kind::KeyDown, {}, *slot});
+}
+void Input::QueuePadUp(int pad, PadButton b) {
+  if (auto slot = PadSlot(pad, b)) S().queue.push_back({Event::Kind::KeyUp, {}, *slot});
+}
 
 void Input::Sample() {
   auto& s = S();
@@ -122,16 +164,16 @@ void Input::Sample() {
         s.pos = e.pos;
         break;
       case Event::Kind::KeyDown:
-        if (keyChanged[Idx(e.key)]) return;
-        if (!s.keyHeld[Idx(e.key)]) {
-          s.keyDown[Idx(e.key)] = s.keyHeld[Idx(e.key)] = keyChanged[Idx(e.key)] = true;
+        if (keyChanged[e.key]) return;
+        if (!s.keyHeld[e.key]) {
+          s.keyDown[e.key] = s.keyHeld[e.key] = keyChanged[e.key] = true;
         }
         break;
       case Event::Kind::KeyUp:
-        if (keyChanged[Idx(e.key)]) return;
-        if (s.keyHeld[Idx(e.key)]) {
-          s.keyUp[Idx(e.key)] = keyChanged[Idx(e.key)] = true;
-          s.keyHeld[Idx(e.key)] = false;
+        if (keyChanged[e.key]) return;
+        if (s.keyHeld[e.key]) {
+          s.keyUp[e.key] = keyChanged[e.key] = true;
+          s.keyHeld[e.key] = false;
         }
         break;
     }

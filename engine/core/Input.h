@@ -1,7 +1,8 @@
 // Input as the game sees it in a frame: the primary pointer (the mouse stands in for a finger)
-// and keys. Positions are logical screen pixels of the 1280x720 screen, origin top left, y down.
-// Events arriving between two frames are applied at the next frame's sampling; a press and a
-// release of the same button never land in the same frame (the release waits one frame).
+// keys and game-controller buttons. Positions are logical screen pixels of the 1280x720 screen,
+// origin top left, y down. Events arriving between two frames are applied at the next frame's
+// sampling; a press and a release of the same button never land in the same frame (the release
+// waits one frame).
 #pragma once
 
 #include "engine/math/Math.h"
@@ -62,6 +63,26 @@ enum class KeyCode {
   Count
 };
 
+// A game controller's buttons, named as SDL's game-controller database maps them (the pad's
+// face buttons by position: A bottom, B right, X left, Y top; the d-pad as Up..Right).
+enum class PadButton {
+  A,
+  B,
+  X,
+  Y,
+  Back,
+  Start,
+  Up,
+  Down,
+  Left,
+  Right,
+  LeftShoulder,
+  RightShoulder,
+  LeftTrigger,
+  RightTrigger,
+  Count
+};
+
 class Input {
  public:
   static bool GetMouseButtonDown(int button = 0);
@@ -80,6 +101,13 @@ class Input {
   // backspace, tab, left, right, up, down, a-z and 0-9. Scripts and the window use it.
   static std::span<const std::string_view> KeyNames();
   static std::optional<KeyCode> KeyFromName(std::string_view name);
+  // Pads are numbered from 1 in the order they were connected; up to kMaxPads take part.
+  static constexpr int kMaxPads = 4;
+  static bool GetPadButtonDown(int pad, PadButton b);
+  static bool GetPadButton(int pad, PadButton b);
+  // a, b, x, y, back, start, up, down, left, right, leftshoulder, rightshoulder, lefttrigger,
+  // righttrigger.
+  static std::optional<PadButton> PadButtonFromName(std::string_view name);
   static bool cursorVisible();
   static void setCursorVisible(bool visible);
 
@@ -89,6 +117,9 @@ class Input {
   static void QueuePointerUp();
   static void QueueKeyDown(KeyCode k);
   static void QueueKeyUp(KeyCode k);
+  // Pad numbers outside 1..kMaxPads are ignored.
+  static void QueuePadDown(int pad, PadButton b);
+  static void QueuePadUp(int pad, PadButton b);
   static void Sample();
   static void Reset();
 };

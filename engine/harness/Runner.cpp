@@ -297,6 +297,12 @@ void Runner::Execute(const ScriptCommand& c) {
                         c.text);
       }
       break;
+    case K::Pad:
+      if (auto b = Input::PadButtonFromName(c.text)) {
+        Input::QueuePadDown(c.arg.value_or(1), *b);
+        Input::QueuePadUp(c.arg.value_or(1), *b);
+      }
+      break;
     case K::Background:
       Trace::Emit("app", {{"state", "background"}, {"seconds", c.seconds}});
       World::Get().SendApplicationPause(true);
@@ -343,6 +349,109 @@ void Runner::RunDue(double now) {
   std::erase_if(gestures_, [now](const Gesture& g) { return now + kEps >= g.end; });
 }
 
+// A real game controller as the game's pads: the first free pad number on connection, the
+// database's button mapping, and a trigger past half its travel counted as a press.
+void Runner::OnPadEvent(const SDL_Event& e) {
+  auto padOf = [&](SDL_JoystickID id) {
+    for (int i = 0; i < Input::kMaxPads; ++i)
+      if (pads_[i] == id) return i + 1;
+    return 0;
+  };
+  switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED: {
+      SDL_GameController* gc = SDL_GameControllerOpen(e.cdevice.which);
+      if (!gc) break;
+      SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gc));
+      if (padOf(id)) break;
+      for (int i = 0; i < Input::kMaxPads; ++i) {
+        if (pads_[i] != -1) continue;
+        pads_[i] = id;
+        Trace::Emit("pad", {{"pad", i + 1}, {"state", "connected"}});
+        break;
+      }
+      break;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (int pad = padOf(e.cdevice.which)) {
+        pads_[pad - 1] = -1;
+        Trace::Emit("pad", {{"pad", pad}, {"state", "disconnected"}});
+        if (SDL_GameController* gc = SDL_GameControllerFromInstanceID(e.cdevice.which))
+          SDL_GameControllerClose(gc);
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      int pad = padOf(e.cbutton.which);
+      std::optional<PadButton> b;
+      switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_A:
+          b = PadButton::A;
+          break;
+        case SDL_CONTROLLER_BUTTON_B:
+          b = PadButton::B;
+          break;
+        case SDL_CONTROLLER_BUTTON_X:
+          b = PadButton::X;
+          break;
+        case SDL_CONTROLLER_BUTTON_Y:
+          b = PadButton::Y;
+          break;
+        case SDL_CONTROLLER_BUTTON_BACK:
+          b = PadButton::Back;
+          break;
+        case SDL_CONTROLLER_BUTTON_START:
+          b = PadButton::Start;
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+          b = PadButton::Up;
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+          b = PadButton::Down;
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+          b = PadButton::Left;
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+          b = PadButton::Right;
+          break;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+          b = PadButton::LeftShoulder;
+          break;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+          b = PadButton::RightShoulder;
+          break;
+        default:
+          break;
+      }
+      if (!pad || !b) break;
+      if (e.type == SDL_CONTROLLERBUTTONDOWN)
+        Input::QueuePadDown(pad, *b);
+      else
+        Input::QueuePadUp(pad, *b);
+      break;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      int pad = padOf(e.caxis.which);
+      int side = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT    ? 0
+                 : e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT ? 1
+                                                                    : -1;
+      if (!pad || side < 0) break;
+      bool held = e.caxis.value > 16384;
+      bool& was = triggerHeld_[pad - 1][side];
+      if (held == was) break;
+      was = held;
+      PadButton b = side == 0 ? PadButton::LeftTrigger : PadButton::RightTrigger;
+      if (held)
+        Input::QueuePadDown(pad, b);
+      else
+        Input::QueuePadUp(pad, b);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
 void Runner::PumpWindowEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -382,6 +491,13 @@ void Runner::PumpWindowEvents() {
         }
         break;
       }
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+      case SDL_CONTROLLERAXISMOTION:
+        OnPadEvent(e);
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !backgrounded_) {
           backgrounded_ = true;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+union SDL_Event;
+
 namespace eng {
 
 class Runner {
@@ -61,6 +63,10 @@ class Runner {
   bool stopped_ = true;
   bool backgrounded_ = false;
   bool presented_ = false;  // the first frame has reached the window
+  // The connected game controllers by pad number (index 0 is pad 1); -1 where none is.
+  int pads_[4] = {-1, -1, -1, -1};
+  bool triggerHeld_[4][2] = {};
+  void OnPadEvent(const SDL_Event& e);
   uint64_t lastCounter_ = 0;
 };
 

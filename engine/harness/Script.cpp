@@ -217,6 +217,19 @@ ScriptCommand ParseLine(const std::vector<Token>& tokens) {
     }
     command.kind = Kind::Key;
     command.text = args[0].text;
+  } else if (name == "pad") {
+    ExpectCount(args, 2, name, "N BUTTON");
+    const auto& pads = ScriptPadButtonNames();
+    if (args[0].quoted || args[0].text.size() != 1 || args[0].text[0] < '1' ||
+        args[0].text[0] > '4') {
+      throw LineError{"bad pad " + Quote(args[0].text) + " (pads are 1 to 4)"};
+    }
+    if (args[1].quoted || std::find(pads.begin(), pads.end(), args[1].text) == pads.end())
+      throw LineError{"unknown pad button " + Quote(args[1].text) +
+                      " (e.g. a, b, x, y, up, down, left, right, start, lefttrigger)"};
+    command.kind = Kind::Pad;
+    command.arg = args[0].text[0] - '0';
+    command.text = args[1].text;
   } else if (name == "background") {
     ExpectCount(args, 1, name, "SECONDS");
     command.kind = Kind::Background;
@@ -319,6 +332,14 @@ std::string Printable(std::string_view text) {
   return out;
 }
 
+std::span<const std::string_view> ScriptPadButtonNames() {
+  static constexpr std::string_view names[] = {
+      "a",           "b",           "x",    "y",     "back",         "start",
+      "up",          "down",        "left", "right", "leftshoulder", "rightshoulder",
+      "lefttrigger", "righttrigger"};
+  return names;
+}
+
 std::span<const std::string_view> ScriptKeyNames() { return Input::KeyNames(); }
 
 bool IsScriptKeyName(std::string_view name) { return Input::KeyFromName(name).has_value(); }
@@ -384,6 +405,8 @@ std::string DescribeCommand(const ScriptCommand& c) {
       return "drag " + point(c.x, c.y) + " " + point(c.x2, c.y2) + " " + Number(c.seconds);
     case Kind::Key:
       return "key " + c.text;
+    case Kind::Pad:
+      return "pad " + std::to_string(c.arg.value_or(1)) + " " + c.text;
     case Kind::Background:
       return "background " + Number(c.seconds);
     case Kind::Network:

@@ -21,6 +21,8 @@
 //   T hold X Y SECONDS        press, keep down for SECONDS, release
 //   T drag X1 Y1 X2 Y2 SECONDS  press at 1, move to 2 over SECONDS, release
 //   T key NAME                press and release a key; NAME is one of ScriptKeyNames()
+//   T pad N BUTTON            press and release a button of game controller N (1..4); BUTTON
+//                             is one of ScriptPadButtonNames()
 //   T background SECONDS      the app goes to the background; the real clock jumps by SECONDS
 //   T network on|off          network reachability
 //   T screenshot PATH         save the frame (PATH bare, or quoted when it holds spaces)
@@ -52,6 +54,7 @@ struct ScriptCommand {
     Hold,
     Drag,
     Key,
+    Pad,
     Background,
     Network,
     Screenshot,
@@ -67,7 +70,7 @@ struct ScriptCommand {
   std::string text;    // object name, operation, key name, screenshot path or setting key
   std::string value;   // set: the value as written (bare or quoted text)
   bool valueQuoted = false;
-  std::optional<int> arg;  // the N of @Operation(N)
+  std::optional<int> arg;  // the N of @Operation(N), or the pad of `pad N`
   bool on = false;         // network on/off
 };
 
@@ -105,5 +108,9 @@ std::string DescribeCommand(const ScriptCommand& command);
 // The key names `key` accepts: exactly the keys the game knows (Input::KeyNames()).
 std::span<const std::string_view> ScriptKeyNames();
 bool IsScriptKeyName(std::string_view name);
+
+// The pad buttons `pad` accepts: a, b, x, y, back, start, up, down, left, right, leftshoulder,
+// rightshoulder, lefttrigger and righttrigger.
+std::span<const std::string_view> ScriptPadButtonNames();
 
 }  // namespace eng

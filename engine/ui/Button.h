@@ -46,6 +46,7 @@ class Button : public Component, public Control {
 
   const std::vector<OpBinding>& bindings() const override { return onClick; }
   std::optional<Vector2> ScreenCenter() const override;
+  void Press() override { Click(); }
   bool TakesPointer() const override { return true; }
 
   void OnPointerDown() override;

@@ -22,6 +22,7 @@ class HandSpriteButton : public eng::Component, public eng::Control {
   // Enabled, on an active object, with an enabled box collider, and the game not paused.
   bool interactable() const override;
   std::optional<eng::Vector2> ScreenCenter() const override;
+  void Press() override { Click(); }
 
   void OnPointerDown() override;
   void Update() override;

@@ -27,6 +27,7 @@
 #include "sdk/analytics/Analytics.h"
 #include "shell/GameManagers.h"
 #include "shell/UIController.h"
+#include "toolkit/KeyFocus.h"
 
 #include "tests/support/Play.h"
 
@@ -693,6 +694,76 @@ TEST_F(DuelFlow, DrawsEveryMomentOfAMatch) {
   for (auto& r : eng::Trace::OfKind("log")) errors += r["level"] == "error";
   EXPECT_EQ(errors, 0) << "a picture or a sound failed to load";
 }
+
+// ---- keys and pads ----
+
+// Both players without a mouse: on one keyboard (A S D / J K L picks, F / Enter press and slap)
+// or each on a pad (X A B picks, Y press, a trigger slaps). Player 2 wins three rounds.
+struct DeviceCase {
+  const char* label;
+  bool pads;
+};
+
+class DuelWithoutMouse : public DuelFlow, public ::testing::WithParamInterface<DeviceCase> {
+ protected:
+  enum class Act { Pick1, Pick2, Pick3, Press, Slap, Right };
+  void Do(int player, Act act) {
+    if (GetParam().pads) {
+      const eng::PadButton b[] = {eng::PadButton::X,
+                                  eng::PadButton::A,
+                                  eng::PadButton::B,
+                                  eng::PadButton::Y,
+                                  eng::PadButton::RightTrigger,
+                                  eng::PadButton::Right};
+      eng::Input::QueuePadDown(player, b[static_cast<int>(act)]);
+      eng::Input::QueuePadUp(player, b[static_cast<int>(act)]);
+    } else {
+      const eng::KeyCode k1[] = {eng::KeyCode::A, eng::KeyCode::S, eng::KeyCode::D,
+                                 eng::KeyCode::F, eng::KeyCode::F, eng::KeyCode::E};
+      const eng::KeyCode k2[] = {eng::KeyCode::J,      eng::KeyCode::K,      eng::KeyCode::L,
+                                 eng::KeyCode::Return, eng::KeyCode::Return, eng::KeyCode::Right};
+      eng::KeyCode k = (player == 1 ? k1 : k2)[static_cast<int>(act)];
+      eng::Input::QueueKeyDown(k);
+      eng::Input::QueueKeyUp(k);
+    }
+    Frames(3);
+  }
+  KeyFocus* Focus(int player) {
+    for (KeyFocus* f : eng::World::Get().FindObjectsOfType<KeyFocus>())
+      if (f->player == player) return f;
+    return nullptr;
+  }
+};
+
+TEST_P(DuelWithoutMouse, AWholeMatchForBothPlayers) {
+  GameplayDesign& d = Start();
+  // Player 1 walks the focus onto the two-player button (on their half) and presses it.
+  KeyFocus* focus = Focus(1);
+  ASSERT_NE(focus, nullptr);
+  for (int i = 0; i < 6 && !(focus->focused() && focus->focused()->BoundTo("ModeSet", 1)); ++i)
+    Do(1, Act::Right);
+  ASSERT_TRUE(focus->focused() && focus->focused()->BoundTo("ModeSet", 1));
+  Do(1, Act::Press);
+  EXPECT_EQ(d.mode, Mode::PlayerVsPlayer);
+  Seconds(0.5);
+  for (int round = 0; round < 3; ++round) {
+    const size_t rounds = Duel("round").size(), hits = Duel("health").size();
+    ASSERT_TRUE(RunUntil([&] { return Active("player1Ui_Popup"); }, 3));
+    Do(1, Act::Pick1);  // rock
+    Do(2, Act::Pick2);  // paper
+    ASSERT_TRUE(RunUntil([&] { return Duel("round").size() > rounds; })) << "never decided";
+    ASSERT_TRUE(RunUntil([&] { return d.allowSlap; }, 2));
+    Do(2, Act::Slap);
+    ASSERT_TRUE(RunUntil([&] { return Duel("health").size() > hits; }, 3)) << "no slap";
+    EXPECT_EQ(Duel("slap").back()["player"], 2);
+  }
+  ASSERT_TRUE(RunUntil([&] { return !Duel("result").empty(); }, 5));
+  EXPECT_TRUE(d.StopGameplay);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, DuelWithoutMouse,
+                         ::testing::Values(DeviceCase{"Keyboard", false}, DeviceCase{"Pads", true}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace duel_test

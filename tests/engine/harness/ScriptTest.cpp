@@ -4,6 +4,8 @@
 
 #include "tests/support/Play.h"
 
+#include "engine/core/Input.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -92,6 +94,9 @@ std::vector<GoodCase> GoodCases() {
   c = Make(7, Kind::Key);
   c.text = "7";
   add("7 key 7", c, "key 7");
+  c = Make(7.5, Kind::Pad);
+  c.arg = 2, c.text = "lefttrigger";
+  add("7.5 pad 2 lefttrigger", c, "pad 2 lefttrigger");
   c = Make(8, Kind::Background);
   c.seconds = 3600;
   add("8 background 3600", c, "background 3600");
@@ -199,6 +204,11 @@ TEST_F(ScriptTest, BadLinesAreAllReportedWithTheirLineNumbers) {
       {"1 drag 0 0 5 1e30 1", "bad y '1e30'"},
       {"1 \x1b]0;owned\x07", "unknown command '\\x1b]0;owned\\x07'"},
       {"1 key \xff", "unknown key '\\xff'"},
+      {"1 pad 1", "pad needs N BUTTON"},
+      {"1 pad 0 a", "bad pad '0' (pads are 1 to 4)"},
+      {"1 pad 5 a", "bad pad '5'"},
+      {"1 pad 1 A", "unknown pad button 'A'"},
+      {"1 pad 1 guide", "unknown pad button 'guide'"},
       {"1 key \"a\"", "unknown key"},
       {"1 background", "background needs SECONDS"},
       {"1 background soon", "bad seconds 'soon'"},
@@ -289,6 +299,16 @@ TEST_F(ScriptTest, EveryListedKeyNameParses) {
   for (std::string_view key :
        {"a", "z", "0", "9", "space", "return", "enter", "left", "down", "d", "s"}) {
     EXPECT_TRUE(IsScriptKeyName(key)) << key;
+  }
+}
+
+TEST_F(ScriptTest, EveryListedPadButtonParsesAndIsAGameButton) {
+  for (std::string_view b : ScriptPadButtonNames()) {
+    SCOPED_TRACE(std::string(b));
+    ScriptParseResult result = ParseScript("0 pad 4 " + std::string(b));
+    ASSERT_TRUE(result.ok()) << result.errors[0];
+    EXPECT_EQ(result.commands[0].arg, 4);
+    EXPECT_TRUE(eng::Input::PadButtonFromName(b).has_value());
   }
 }
 
