@@ -2,10 +2,12 @@
 
 #include "engine/core/SceneManager.h"
 #include "scenes/ShellScenes.h"
+#include "shell/GameSounds.h"
 
 namespace scenes {
 
 void RegisterGameScenes() {
+  GameSounds::Install();
   using eng::SceneManager;
   SceneManager::Register(kStartUp, "StartUp", BuildStartUp);
   SceneManager::Register(kLoading, "Loading", BuildLoading);

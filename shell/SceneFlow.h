@@ -1,6 +1,8 @@
 // The scene flow: how one screen hands over to another. A request through the loading screen
 // records its target in LoadingController::SceneInde here and nowhere else, then loads the
-// loading screen, which loads the target once its bar is full.
+// loading screen, which loads the target once its bar is full. It is also the shell's side of
+// PreAction's popup, pause, loading-screen and music operations (toolkit/PreActionFlow.h), which
+// it installs before main() runs.
 #pragma once
 
 class SceneFlow {

@@ -1,13 +1,13 @@
-// Random numbers with memory, pointer picking, camera shakes, blinking, pulsing, the music
-// cross-fade and destruction. The scene, pause and timed operations of PreAction live in
-// shell/PreActionScene.cpp.
 #include "toolkit/PreAction.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/RunState.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
@@ -19,8 +19,8 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UI.h"
-#include "shell/BackGroundMusic.h"
 #include "toolkit/Echo.h"
+#include "toolkit/PreActionFlow.h"
 
 #include <algorithm>
 #include <string>
@@ -31,6 +31,86 @@ std::vector<PreAction::RandomNumberHelperNonRepeating> PreAction::HelperNonRepea
     eng::RunState::Keep(PreAction::HelperUnique, "PreAction::HelperUnique");
 [[maybe_unused]] static const bool kHelperNonRepeatingKept =
     eng::RunState::Keep(PreAction::HelperNonRepeating, "PreAction::HelperNonRepeating");
+
+namespace {
+PreActionFlow* gFlow = nullptr;
+
+void NoFlow(const char* op) {
+  eng::Debug::LogWarning(std::string("PreAction.") + op + ": no scene flow in this run");
+}
+}  // namespace
+
+void PreAction::SetFlow(PreActionFlow* flow) { gFlow = flow; }
+PreActionFlow* PreAction::Flow() { return gFlow; }
+
+// ---- scene, pause and timed operations ----------------------------------------------------
+
+void PreAction::Open(eng::GameObject* popup) {
+  if (PreActionFlow* flow = Flow()) return flow->Open(popup);
+  NoFlow("Open");
+}
+
+void PreAction::Close(eng::GameObject* popup) {
+  if (PreActionFlow* flow = Flow()) return flow->Close(popup);
+  NoFlow("Close");
+}
+
+eng::Routine PreAction::CoroutineInvokeMathod(float time, Action AfterWait) {
+  co_await eng::WaitForSecondsRealtime{time};
+  if (AfterWait) AfterWait();
+}
+
+eng::Routine PreAction::CoroutineNoRealTime(float time, Action BeforeWait, Action AfterWait) {
+  if (BeforeWait) BeforeWait();
+  co_await eng::WaitForSeconds{time};
+  if (AfterWait) AfterWait();
+}
+
+eng::Routine PreAction::CoroutineRealTime(float time, Action BeforeWait, Action AfterWait) {
+  if (BeforeWait) BeforeWait();
+  co_await eng::WaitForSecondsRealtime{time};
+  if (AfterWait) AfterWait();
+}
+
+eng::Routine PreAction::LoadSceneWithLoading(int SceneNo, float time) {
+  co_await eng::WaitForSecondsRealtime{time};
+  PreActionFlow* flow = Flow();
+  if (!flow) {
+    NoFlow("LoadSceneWithLoading");
+    co_return;
+  }
+  flow->SetPause(false);
+  flow->LoadThroughLoading(SceneNo);
+}
+
+eng::Routine PreAction::LoadScenenoLoading(int SceneNo, float time) {
+  co_await eng::WaitForSecondsRealtime{time};
+  Resume();
+  LoadScene(SceneNo);
+}
+
+void PreAction::LoadScene(int i) { eng::SceneManager::LoadScene(i); }
+
+void PreAction::Quit() { eng::Application::Quit(); }
+
+void PreAction::TimePause() { eng::Time::setTimeScale(0); }
+void PreAction::TimeResume() { eng::Time::setTimeScale(1); }
+void PreAction::Pause() {
+  if (PreActionFlow* flow = Flow()) flow->SetPause(true);
+}
+void PreAction::Resume() {
+  if (PreActionFlow* flow = Flow()) flow->SetPause(false);
+}
+bool PreAction::GameIsPause() {
+  PreActionFlow* flow = Flow();
+  return flow && flow->Paused();
+}
+
+bool PreAction::CheckNetWork() {
+  return eng::Application::internetReachability() != eng::NetworkReachability::NotReachable;
+}
+
+// ---- random numbers with memory, picking, shakes, blinks, pulses --------------------------
 
 namespace {
 
@@ -292,33 +372,7 @@ void PreAction::LongScale(eng::GameObject* item, Action ac) {
 }
 
 void PreAction::SwitchMusic(int ClipNo) {
-  BackGroundMusic* bgm = BackGroundMusic::instance.get();
-  if (!bgm || !bgm->Music) return;  // no music in this run: nothing to switch
-  if (ClipNo < 0 || static_cast<size_t>(ClipNo) >= bgm->CheckMusicPlaying.size() ||
-      static_cast<size_t>(ClipNo) >= bgm->OtherMusic.size()) {
-    eng::Debug::LogWarning("SwitchMusic: no music track " + std::to_string(ClipNo));
-    return;
-  }
-  if (bgm->CheckMusicPlaying[static_cast<size_t>(ClipNo)]) return;
-  bgm->CheckMusicPlaying[static_cast<size_t>(ClipNo)] = true;
-  eng::Ref<eng::AudioSource> music = bgm->Music;
-  eng::AudioClipPtr clip = bgm->OtherMusic[static_cast<size_t>(ClipNo)];
-  auto volume = [music](float to) {
-    eng::AudioSource* src = music.get();
-    return eng::Tween::To(
-        src, [music] { return music ? music->volume : 0.0f; },
-        [music](float v) {
-          if (music) music->volume = v;
-        },
-        to, 0.2f);
-  };
-  volume(0).OnComplete([music, clip, volume] {
-    if (!music) return;
-    music->Stop();
-    music->clip = clip;
-    music->Play();
-    volume(1);
-  });
+  if (PreActionFlow* flow = Flow()) flow->SwitchMusic(ClipNo);
 }
 
 void PreAction::DestoryItem(eng::GameObject* obj) {

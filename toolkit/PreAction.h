@@ -1,7 +1,10 @@
 // Class-wide helpers every screen and mini-game reaches for. Two groups share this class:
-//  - scene flow, pause, popups and timed calls (implemented in shell/PreActionScene.cpp);
+//  - scene flow, pause, popups and timed calls;
 //  - random numbers with memory, pointer picking, camera shakes and zoom, blinking and pulsing,
-//    the music cross-fade and destruction (implemented in toolkit/PreAction.cpp).
+//    the music cross-fade and destruction.
+// The popup, pause, loading-screen and music operations go through the game shell's scene flow
+// (PreActionFlow, installed by shell/SceneFlow.cpp), so the toolkit includes nothing of the
+// shell.
 // All of it runs on the main thread. Every operation ignores an empty object or a missing
 // camera or music service instead of failing.
 #pragma once
@@ -21,11 +24,17 @@ class ParticleSystem;
 class SpriteRenderer;
 }  // namespace eng
 
+class PreActionFlow;
+
 class PreAction {
  public:
   using Action = std::function<void()>;
 
-  // ---- Scene, pause and timed operations (shell/PreActionScene.cpp) -----------------------
+  // The scene flow behind the popup, pause, loading-screen and music operations.
+  static void SetFlow(PreActionFlow* flow);
+  static PreActionFlow* Flow();
+
+  // ---- Scene, pause and timed operations ---------------------------------------------------
 
   // Shows a popup, raises the pause flag and stops time, unless an Open-popup is already up.
   static void Open(eng::GameObject* popup);
@@ -55,7 +64,7 @@ class PreAction {
   // True when the platform reports any network reachability.
   static bool CheckNetWork();
 
-  // ---- Random numbers with memory (toolkit/PreAction.cpp) ---------------------------------
+  // ---- Random numbers with memory ---------------------------------------------------------
 
   // Draws of one sequence without repeats.
   struct RandomNumberHelperUnique {

@@ -1,22 +1,11 @@
-// The game's sounds, made in code: short, soft and cheerful. Each clip has a stable name:
-//   click1, click2         soft taps for buttons
-//   pop1, pop2, pop3       bubble pops (high, higher, low) for picks and flips
-//   chime                  rising four-note bell arpeggio for a success
-//   cheer                  bright arpeggio over a noise swell for a win
-//   boing                  gentle wobbling spring for a miss
-//   fail                   soft falling "aww" for a lost round
-//   whoosh1, whoosh2       rising and falling air sweeps for throws and swings
-//   slap                   noise crack over a low thump; the loudest sound of the game
-//   tick, tick_go          countdown blip and its higher final "go"
-//   sparkle                a few high bell twinkles for an unlock
-//   music_loop             15.2 s seamless tune in C (melody, bass, pads, shaker)
-//   music_loop2            13.7 s seamless tune in G, the alternative track
-// Every clip is peak-normalised below 0.9 (slap 0.85, the music 0.5) and starts and ends at
-// silence; the music tunes wrap their note tails round so the loop point cannot be heard.
+// Sounds made in code, by name: recipes (functions that render a clip's samples, built from the
+// blocks in engine/audio/SynthKit.h) are registered once, and a clip is made on first use and
+// kept. The engine holds no recipes of its own; the game registers its sounds (shell/GameSounds.h).
 #pragma once
 
 #include "engine/audio/AudioClip.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,9 +14,12 @@ namespace eng {
 
 class Synth {
  public:
+  using Recipe = std::function<std::vector<float>()>;
+  // Adds a recipe; a second one of the same name replaces the first.
+  static void Register(std::string name, Recipe make);
   // The clip of that name, made on first use and kept; nullptr for an unknown name.
   static AudioClipPtr Get(std::string_view name);
-  // Every name above, in that order.
+  // Every registered name, in registration order.
   static const std::vector<std::string>& Names();
 };
 

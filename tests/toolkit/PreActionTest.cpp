@@ -1,6 +1,7 @@
 // PreAction's own operations: random draws with memory, picking under the pointer, camera
 // shakes, blinks, pulses and pops, the music cross-fade and destruction.
 #include "toolkit/PreAction.h"
+#include "toolkit/PreActionFlow.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
@@ -560,6 +561,29 @@ TEST_F(PreActionTest, DestoryItemRemovesTheObjectAtTheEndOfTheFrame) {
   EXPECT_TRUE(ref);
   Frames(1);
   EXPECT_FALSE(ref);
+}
+
+}  // namespace
+
+namespace {
+
+// The toolkit knows the shell only through the scene flow it installs before main(); without
+// one the popup, pause and music operations change nothing, and Open says so.
+TEST_F(PreActionTest, WithoutASceneFlowThePopupPauseAndMusicOperationsDoNothing) {
+  PreActionFlow* shell = PreAction::Flow();
+  ASSERT_NE(shell, nullptr);
+  PreAction::SetFlow(nullptr);
+  GameObject* popup = GameObject::Create("Popup");
+  popup->SetActive(false);
+  PreAction::Open(popup);
+  PreAction::Pause();
+  PreAction::SwitchMusic(0);
+  const bool shown = popup->activeSelf(), paused = PreAction::GameIsPause();
+  PreAction::SetFlow(shell);
+  EXPECT_FALSE(shown);
+  EXPECT_FALSE(paused);
+  EXPECT_EQ(Time::timeScale(), 1);
+  EXPECT_EQ(Lines("warning").size(), 1u);
 }
 
 }  // namespace

@@ -1,91 +1,46 @@
-// The sounds made in code: audible, short, soft, click-free, and a music loop without a seam.
+// The synthesiser's book of recipes: clips made by name on first use and kept, the engine
+// holding none of the game's sounds.
 #include "engine/audio/Synth.h"
 
+#include "engine/core/RunState.h"
 #include "tests/support/Play.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 
 namespace eng {
 namespace {
 
-float Rms(const std::vector<float>& s) {
-  double sum = 0;
-  for (float v : s) sum += double(v) * v;
-  return s.empty() ? 0.0f : static_cast<float>(std::sqrt(sum / s.size()));
-}
-
-bool IsMusic(const std::string& name) { return name.rfind("music", 0) == 0; }
-
-// A fresh run for every case (play::FreshRun).
 using SynthTest = play::FreshRun;
 
-TEST_F(SynthTest, EveryClipIsAudibleShortSoftAndStartsAndEndsSilent) {
-  ASSERT_FALSE(Synth::Names().empty());
-  for (const std::string& name : Synth::Names()) {
-    SCOPED_TRACE(name);
-    AudioClipPtr clip = Synth::Get(name);
-    ASSERT_TRUE(clip);
-    EXPECT_EQ(clip->name(), name);
-    EXPECT_GT(Rms(clip->samples()), 0.02f);
-    EXPECT_GT(clip->Peak(), 0.3f);
-    EXPECT_LT(clip->Peak(), 0.9f);
-    if (IsMusic(name)) {
-      EXPECT_GE(clip->length(), 8.0f);
-      EXPECT_LE(clip->length(), 16.0f);
-      continue;
-    }
-    EXPECT_LT(clip->length(), 2.0f);
-    // No click at either end.
-    EXPECT_LT(std::fabs(clip->samples().front()), 0.01f);
-    EXPECT_LT(std::fabs(clip->samples().back()), 0.01f);
-  }
-}
+TEST_F(SynthTest, ARegisteredRecipeIsMadeOnceByNameAndKeptUntilAReset) {
+  int made = 0;
+  Synth::Register("test_beep", [&made] {
+    ++made;
+    return std::vector<float>(100, 0.25f);
+  });
+  AudioClipPtr first = Synth::Get("test_beep");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->name(), "test_beep");
+  EXPECT_EQ(first->samples().size(), 100u);
+  EXPECT_EQ(Synth::Get("test_beep"), first);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(Synth::Get("test_no_such_sound"), nullptr);
+  const auto& names = Synth::Names();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "test_beep"), 1);
 
-// Loudness as heard: the strongest 50 ms stretch of the clip.
-float ShortTermLoudness(const std::vector<float>& s) {
-  const size_t window = AudioClip::kFrequency / 20;
-  double sum = 0, best = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    sum += double(s[i]) * s[i];
-    if (i >= window) sum -= double(s[i - window]) * s[i - window];
-    best = std::max(best, sum);
-  }
-  return static_cast<float>(std::sqrt(best / window));
-}
+  // A reset forgets the made clip, not the recipe.
+  RunState::ResetAll();
+  AudioClipPtr again = Synth::Get("test_beep");
+  ASSERT_TRUE(again);
+  EXPECT_NE(again, first);
+  EXPECT_EQ(made, 2);
 
-TEST_F(SynthTest, SlapIsTheLoudestSound) {
-  AudioClipPtr slap = Synth::Get("slap");
-  for (const std::string& name : Synth::Names()) {
-    if (name == "slap") continue;
-    AudioClipPtr clip = Synth::Get(name);
-    EXPECT_LT(clip->Peak(), slap->Peak()) << name;
-    EXPECT_LT(ShortTermLoudness(clip->samples()), ShortTermLoudness(slap->samples())) << name;
-  }
-}
-
-TEST_F(SynthTest, MusicLoopsWithoutASeam) {
-  for (const char* name : {"music_loop", "music_loop2"}) {
-    SCOPED_TRACE(name);
-    const std::vector<float>& s = Synth::Get(name)->samples();
-    // Wrapping from the last sample to the first steps no further than the tune does from
-    // one sample to the next around the seam; a cut-off note would jump.
-    float localStep = 0;
-    for (size_t i = 1; i < 50; ++i)
-      localStep = std::max({localStep, std::fabs(s[i] - s[i - 1]),
-                            std::fabs(s[s.size() - i] - s[s.size() - i - 1])});
-    EXPECT_LE(std::fabs(s.front() - s.back()), 2 * localStep);
-    std::vector<float> tail(s.end() - 2205, s.end()), head(s.begin(), s.begin() + 2205);
-    EXPECT_GT(Rms(tail), 0.01f);
-    EXPECT_GT(Rms(head), 0.01f);
-  }
-}
-
-TEST_F(SynthTest, ClipsAreMadeOnceAndUnknownNamesGiveNothing) {
-  EXPECT_EQ(Synth::Get("chime"), Synth::Get("chime"));
-  EXPECT_EQ(Synth::Get("no_such_sound"), nullptr);
+  // A second recipe of the same name replaces the first.
+  Synth::Register("test_beep", [] { return std::vector<float>(10, 0.1f); });
+  EXPECT_EQ(Synth::Get("test_beep")->samples().size(), 10u);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "test_beep"), 1);
 }
 
 }  // namespace
