@@ -7,6 +7,10 @@
 
 namespace eng {
 
+// Reports a dereference of an empty Ref and stops: `wasSet` tells a destroyed target from a Ref
+// that never had one.
+[[noreturn]] void EmptyRefUsed(bool wasSet);
+
 // Shared between an object and every Ref to it; the object clears `alive` when it goes.
 struct Life {
   bool alive = true;
@@ -40,8 +44,10 @@ class Ref {
       : ptr_(other.get()), life_(other.get() ? other.get()->life() : nullptr) {}
 
   T* get() const { return (ptr_ && life_ && life_->alive) ? ptr_ : nullptr; }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  // Reaching through an empty Ref stops the program with a clear message instead of reading
+  // null; test it first (`if (ref)`) wherever the target may be gone.
+  T* operator->() const { return Checked(); }
+  T& operator*() const { return *Checked(); }
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }
@@ -51,6 +57,12 @@ class Ref {
   }
 
  private:
+  T* Checked() const {
+    T* p = get();
+    if (!p) EmptyRefUsed(ptr_ != nullptr);
+    return p;
+  }
+
   T* ptr_ = nullptr;
   std::shared_ptr<Life> life_;
 };

@@ -4,7 +4,8 @@
 //   co_await NextFrame{};                // resumes on the next frame
 //   co_await WaitUntil{[&] { return ...; }};
 //   co_await OtherRoutine();             // runs a nested routine to its end
-// A routine ends when its object is destroyed or deactivated, or when stopped by handle.
+// A routine ends when its object is destroyed or deactivated, when stopped by handle, or when it
+// throws (the error is logged with its object's name).
 #pragma once
 
 #include <coroutine>
@@ -42,6 +43,8 @@ class Routine {
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
+    // The world catches it around resume(), logs it with the object's name and ends the
+    // routine (a routine that throws is at its final suspend point, so it can be freed).
     void unhandled_exception() { throw; }
 
     std::suspend_always await_transform(WaitForSeconds w);

@@ -8,6 +8,8 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 
 namespace eng {
 namespace {
@@ -351,11 +353,27 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
   return h;
 }
 
+void World::RoutineFailed(RoutineEntry& e, const std::string& what) {
+  const std::string name = e.ownerObject ? e.ownerObject->name : std::string("a destroyed object");
+  Debug::LogError("A timed routine of " + name + " threw and was ended: " + what);
+  e.dead = true;
+}
+
 bool World::Step(RoutineEntry& e) {
   e.running = true;
   while (!e.dead && !e.stack.empty()) {
     Routine::Handle top = e.stack.back();
-    top.resume();
+    // A routine that throws is ended and freed; the error names its object, and the frame and
+    // every other routine go on.
+    try {
+      top.resume();
+    } catch (const std::exception& ex) {
+      RoutineFailed(e, ex.what());
+      break;
+    } catch (...) {
+      RoutineFailed(e, "an unknown error");
+      break;
+    }
     if (e.dead) break;
     if (top.done()) {
       top.destroy();

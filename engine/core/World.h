@@ -105,6 +105,7 @@ class World {
     bool running = false;
     int64_t startFrame = 0;
   };
+  void RoutineFailed(RoutineEntry& e, const std::string& what);
   struct DelayedCall {
     Ref<Component> target;
     Ref<GameObject> owner;

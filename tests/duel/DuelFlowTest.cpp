@@ -45,6 +45,8 @@
 namespace duel_test {
 namespace {
 
+using play::PrintTo;
+
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 

@@ -7,6 +7,8 @@
 namespace handtest {
 namespace {
 
+using play::PrintTo;
+
 class ModeScreen : public HandScenario {
  protected:
   void SetUp() override {
@@ -37,7 +39,8 @@ TEST_P(ModeScreenFade, FadesInOnTime) {
 INSTANTIATE_TEST_SUITE_P(TitleThenCards, ModeScreenFade,
                          ::testing::Values(Fade{"Mode", 0.5, 1.5}, Fade{"Selection", 0.6, 1.6},
                                            Fade{"SinglePlayer", 1.6, 2.1},
-                                           Fade{"MultiPlayer", 1.7, 2.2}));
+                                           Fade{"MultiPlayer", 1.7, 2.2}),
+                         play::ByLabel());
 
 TEST_F(ModeScreen, TheBarIsDrawnEmpty) {
   Frames(1);
@@ -52,6 +55,11 @@ struct Mode {
   int num;
   std::vector<int> loads;  // scene loads that follow, in order
 };
+void PrintTo(const Mode& m, std::ostream* os) { *os << "num " << m.num; }
+std::string ModeName(const ::testing::TestParamInfo<Mode>& info) {
+  return info.param.num < 0 ? "Minus" + std::to_string(-info.param.num)
+                            : "Num" + std::to_string(info.param.num);
+}
 class ModeScreenMods : public ModeScreen, public ::testing::WithParamInterface<Mode> {};
 
 TEST_P(ModeScreenMods, LeadsThroughTheLoadingScreenOrDoesNothing) {
@@ -71,7 +79,8 @@ TEST_P(ModeScreenMods, LeadsThroughTheLoadingScreenOrDoesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Values, ModeScreenMods,
                          ::testing::Values(Mode{1, {1, 9}}, Mode{2, {1, 10}}, Mode{0, {}},
-                                           Mode{3, {}}, Mode{-1, {}}));
+                                           Mode{3, {}}, Mode{-1, {}}),
+                         ModeName);
 
 TEST_F(ModeScreen, TappingTheCardsReachesBothGames) {
   for (int mode : {1, 2}) {

@@ -9,6 +9,8 @@
 namespace shelltest {
 namespace {
 
+using play::PrintTo;
+
 struct Screen {
   const char* label;
   int index;

@@ -9,6 +9,8 @@
 namespace shelltest {
 namespace {
 
+using play::PrintTo;
+
 using eng::Trace;
 
 // ---- scene flow and the loading screen ----
@@ -113,6 +115,7 @@ TEST_F(ShellScenario, FullBarOverSeveralUpdatesHandsOverOnce) {
 struct BadTarget {
   int index;
 };
+void PrintTo(const BadTarget& b, std::ostream* os) { *os << "index " << b.index; }
 class InvalidTarget : public ShellScenario, public ::testing::WithParamInterface<BadTarget> {};
 
 TEST_P(InvalidTarget, LoadingScreenLogsAndGoesHome) {
@@ -137,7 +140,12 @@ TEST_P(InvalidTarget, LevelSelectionLogsAndRequestsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OutOfBuild, InvalidTarget,
-                         ::testing::Values(BadTarget{-1}, BadTarget{15}, BadTarget{99}));
+                         ::testing::Values(BadTarget{-1}, BadTarget{15}, BadTarget{99}),
+                         [](const auto& info) {
+                           const int i = info.param.index;
+                           return i < 0 ? "Minus" + std::to_string(-i)
+                                        : "Index" + std::to_string(i);
+                         });
 
 TEST_F(ShellScenario, SelectionTilesReachEveryGameThroughTheLoadingScreen) {
   for (int target : {4, 5, 6, 7, 8, 11, 12}) {
@@ -222,7 +230,8 @@ TEST_P(Rating, FewStarsCloseAndManyOpenTheStore) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(OneToFive, Rating, ::testing::Values(1, 2, 3, 4, 5));
+INSTANTIATE_TEST_SUITE_P(OneToFive, Rating, ::testing::Values(1, 2, 3, 4, 5),
+                         [](const auto& info) { return "Stars" + std::to_string(info.param); });
 
 TEST_F(ShellScenario, BackKeyOpensExitOnlyWhileNothingPaused) {
   Load(scenes::kCardMatch);

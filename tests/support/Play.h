@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -121,6 +124,50 @@ void Tap(const std::string& op, std::optional<int> arg = std::nullopt) {
   auto at = c->ScreenCenter();
   ASSERT_TRUE(at.has_value()) << op << " is not on screen";
   TapAt(*at);
+}
+
+// ---- parameterised cases, named after their labels ----------------------------------------
+
+// A case's label: its `label`, `name` or `op` field.
+template <class T>
+concept Labelled = requires(const T& p) {
+  std::string(p.label);
+}
+|| requires(const T& p) { std::string(p.name); }
+|| requires(const T& p) { std::string(p.op); };
+
+template <Labelled T>
+std::string Label(const T& p) {
+  if constexpr (requires { std::string(p.label); })
+    return std::string(p.label);
+  else if constexpr (requires { std::string(p.name); })
+    return std::string(p.name);
+  else
+    return std::string(p.op);
+}
+
+// A test name from any text: letters and digits kept, everything else dropped.
+inline std::string NameFrom(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (std::isalnum(static_cast<unsigned char>(c))) out += c;
+  return out.empty() ? "Case" : out;
+}
+
+// The name generator of INSTANTIATE_TEST_SUITE_P: each case after its label, so a failure names
+// its case and `ctest -R` finds it at every build.
+struct ByLabel {
+  template <class P>
+  std::string operator()(const ::testing::TestParamInfo<P>& info) const {
+    return NameFrom(Label(info.param));
+  }
+};
+
+// Prints a labelled case as its label (instead of its bytes) in test listings and failures.
+// Brought into a test's namespace with `using play::PrintTo;`, where argument lookup finds it.
+template <Labelled T>
+void PrintTo(const T& p, std::ostream* os) {
+  *os << Label(p);
 }
 
 }  // namespace play

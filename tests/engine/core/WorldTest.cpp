@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <string>
 #include <vector>
 
@@ -183,6 +185,47 @@ Routine WaitThen(float s, bool real, int* done) {
   else
     co_await WaitForSeconds{s};
   ++*done;
+}
+
+Routine ThrowAfter(int frames, int* reached) {
+  for (int i = 0; i < frames; ++i) co_await NextFrame{};
+  ++*reached;
+  throw std::runtime_error("the tray is empty");
+}
+
+// A routine that throws (at once or after a wait) is ended and freed; the error names its
+// object, and the frame, the other routines and the object go on.
+TEST_F(WorldTest, ARoutineThatThrowsIsEndedAndTheErrorNamesItsObject) {
+  Trace::StartCapture();
+  auto* p = MakeProbe("Tray");
+  int atOnce = 0, later = 0, other = 0;
+  p->StartCoroutine(ThrowAfter(0, &atOnce));
+  p->StartCoroutine(ThrowAfter(2, &later));
+  p->StartCoroutine(WaitThen(0.1f, false, &other));
+  Frames(10);
+  EXPECT_EQ(atOnce, 1);
+  EXPECT_EQ(later, 1);
+  EXPECT_EQ(other, 1);
+  EXPECT_GE(p->updates, 10);
+  auto errors = Trace::OfKind("log");
+  ASSERT_EQ(errors.size(), 2u);
+  for (auto& e : errors) {
+    EXPECT_EQ(e["level"], "error");
+    EXPECT_EQ(e["text"], "A timed routine of Tray threw and was ended: the tray is empty");
+  }
+}
+
+using RefDeathTest = WorldTest;
+
+// Reaching through an empty Ref stops with a message that says why, instead of reading null.
+TEST_F(RefDeathTest, ReachingThroughAnEmptyRefStopsWithAClearMessage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Ref<Probe> never;
+  EXPECT_DEATH((void)never->updates, "empty Ref \\(it was never set\\)");
+  Ref<Probe> gone(MakeProbe("gone"));
+  GameObject::Destroy(gone.get()->gameObject());
+  Frames(1);
+  EXPECT_DEATH((void)(*gone).updates, "empty Ref \\(its target has been destroyed\\)");
 }
 
 TEST_F(WorldTest, ScaledWaitsFreezeAtTimeScaleZeroRealOnesDoNot) {

@@ -12,6 +12,8 @@
 namespace cardtest {
 namespace {
 
+using play::PrintTo;
+
 constexpr double kFrame = 1.0 / 60;
 constexpr double kSlack = 2 * kFrame + 1e-6;
 // A point on the tray left of level 1's cards, with no UI on it.

@@ -12,6 +12,8 @@
 namespace handtest {
 namespace {
 
+using play::PrintTo;
+
 class VsComputer : public HandScenario {
  protected:
   void SetUp() override {
@@ -149,6 +151,10 @@ TEST_P(VsComputerRound, ShowsItsPicturesSoundAndTimingAndGivesTheButtonsBack) {
   EXPECT_EQ(Alpha("FinalText"), 0);
 }
 
+void PrintTo(const Round& r, std::ostream* os) {
+  *os << "button " << r.button << ", computer " << r.computerIndex;
+}
+
 std::string RoundName(const ::testing::TestParamInfo<Round>& info) {
   static const char* const kButton[] = {"", "Rock", "Scissors", "Paper"};
   static const char* const kComputer[] = {"Rock", "Paper", "Scissors"};
@@ -201,7 +207,9 @@ TEST_P(VsComputerLeaves, ThroughTheLoadingScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SelectionAndMenu, VsComputerLeaves,
-                         ::testing::Values(Way{"SelectionBtns", 8}, Way{"MenuBtns", 2}));
+                         ::testing::Values(Way{"SelectionBtns", scenes::kHandGameModes},
+                                           Way{"MenuBtns", scenes::kMainMenu}),
+                         play::ByLabel());
 
 }  // namespace
 }  // namespace handtest

@@ -10,6 +10,8 @@
 namespace handtest {
 namespace {
 
+using play::PrintTo;
+
 // Player 1's buttons: 1 rock, 2 scissors, 3 paper. Player 2's: 1 scissors, 2 paper, 3 rock.
 constexpr int kP1Rock = 1, kP1Scissors = 2, kP1Paper = 3;
 constexpr int kP2Scissors = 1, kP2Paper = 2, kP2Rock = 3;
@@ -85,7 +87,10 @@ INSTANTIATE_TEST_SUITE_P(BothSides, TwoPlayersNumbering,
                                            Numbering{"PlayerFirst", 3, "paper", "left-papper"},
                                            Numbering{"PlayerSecond", 1, "scissor", "left-secor"},
                                            Numbering{"PlayerSecond", 2, "paper", "left-papper"},
-                                           Numbering{"PlayerSecond", 3, "rock", "left-rock"}));
+                                           Numbering{"PlayerSecond", 3, "rock", "left-rock"}),
+                         [](const auto& info) {
+                           return std::string(info.param.op) + play::NameFrom(info.param.choice);
+                         });
 
 TEST_F(TwoPlayers, DrawsNeverCountAndTheReadyMarksStay) {
   eng::Trace::ClearCaptured();  // the closed tutorial's sound as the screen opened
