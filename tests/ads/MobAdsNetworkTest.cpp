@@ -14,6 +14,8 @@
 namespace adstest {
 namespace {
 
+using play::PrintTo;
+
 using eng::Trace;
 
 // A manager made without a consent controller, as a scene without one would.

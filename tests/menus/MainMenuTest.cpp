@@ -16,6 +16,8 @@
 namespace shelltest {
 namespace {
 
+using play::PrintTo;
+
 using eng::Trace;
 
 class MainMenuScreen : public ShellScenario {

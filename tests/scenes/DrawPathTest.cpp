@@ -16,6 +16,8 @@
 namespace shelltest {
 namespace {
 
+using play::PrintTo;
+
 struct ScreenCase {
   std::string label;
   int scene;

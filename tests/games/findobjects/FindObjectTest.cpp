@@ -14,6 +14,8 @@
 namespace findtest {
 namespace {
 
+using play::PrintTo;
+
 using Find = FindScenario;
 
 TEST_F(Find, FirstStartStoresLevelOneAndStartsIt) {

@@ -10,6 +10,8 @@
 namespace findtest {
 namespace {
 
+using play::PrintTo;
+
 using Touch = FindScenario;
 
 // How long the finger stays down on a decoy before it lifts, without moving.

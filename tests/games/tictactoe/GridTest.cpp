@@ -15,6 +15,8 @@
 
 namespace {
 
+using play::PrintTo;
+
 // Cells named by letter; a cell in `marked` carries the mark "X", any other stays free or
 // carries "O". The checked cell's paths are lists of letters.
 struct Case {

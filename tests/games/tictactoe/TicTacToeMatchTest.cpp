@@ -16,6 +16,8 @@
 namespace tictactoetest {
 namespace {
 
+using play::PrintTo;
+
 constexpr const char* kRefusal = "Game is Pause or Same Grid";
 constexpr double kFrame = play::kFrame;
 
