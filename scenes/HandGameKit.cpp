@@ -75,4 +75,19 @@ eng::ParticleSystem* AddBurst(const std::string& name, Vector3 at) {
   return p;
 }
 
+void AddCelebration(const std::vector<BurstSettings>& bursts) {
+  for (const BurstSettings& b : bursts) {
+    eng::ParticleSystem* p = AddBurst(b.name, At(b.px, b.py));
+    if (b.burstCount) p->burstCount = *b.burstCount;
+    if (b.startSpeed) p->startSpeed = *b.startSpeed;
+    if (b.spreadAngle) p->spreadAngle = *b.spreadAngle;
+    if (b.direction) p->direction = *b.direction;
+    if (b.shapes) p->shapes = *b.shapes;
+    if (b.rateOverTime) p->rateOverTime = *b.rateOverTime;
+    if (b.duration) p->duration = *b.duration;
+    if (b.startLifetime) p->startLifetime = *b.startLifetime;
+    if (b.gravityModifier) p->gravityModifier = *b.gravityModifier;
+  }
+}
+
 }  // namespace scenes::handkit

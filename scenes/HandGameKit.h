@@ -6,7 +6,9 @@
 #include "engine/math/Math.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace eng {
 class ParticleSystem;
@@ -32,5 +34,24 @@ void AddHand(const std::string& name, std::shared_ptr<eng::SpriteCollection> fra
              eng::Vector3 at, bool mirrored);
 void AddSound(const std::string& name, const char* clip);
 eng::ParticleSystem* AddBurst(const std::string& name, eng::Vector3 at);
+
+// One burst of a winner's celebration: its object's name, where it starts (screen pixels) and
+// the settings that differ from a plain burst.
+struct BurstSettings {
+  const char* name;
+  float px, py;
+  std::optional<int> burstCount{};
+  std::optional<eng::Vector2> startSpeed{};
+  std::optional<float> spreadAngle{};
+  std::optional<eng::Vector3> direction{};
+  std::optional<int> shapes{};
+  std::optional<float> rateOverTime{};
+  std::optional<float> duration{};
+  std::optional<eng::Vector2> startLifetime{};
+  std::optional<float> gravityModifier{};
+};
+
+// Adds the bursts of a celebration, in the order the game plays them.
+void AddCelebration(const std::vector<BurstSettings>& bursts);
 
 }  // namespace scenes::handkit

@@ -47,38 +47,26 @@ constexpr float kStarPpu = 150;  // 96 px pictures drawn at 64 px
 constexpr float kStarStep = 70;
 
 // The fireworks of the match winner, played in this order by the game.
-void AddCelebration() {
-  auto* main = AddBurst("par_main", At(640, 330));
-  main->burstCount = 90;
-  main->startSpeed = {5, 10};
-  main->spreadAngle = 60;
-  auto* left = AddBurst("par1_sub1", At(80, 700));
-  left->direction = {0.4f, 1, 0};
-  left->spreadAngle = 20;
-  left->startSpeed = {9, 13};
-  auto* right = AddBurst("par1_sub2", At(1200, 700));
-  right->direction = {-0.4f, 1, 0};
-  right->spreadAngle = 20;
-  right->startSpeed = {9, 13};
-  auto* stars = AddBurst("par2_sub1", At(640, 120));
-  stars->shapes = eng::kParticleStar;
-  stars->spreadAngle = 180;
-  stars->startSpeed = {2, 6};
-  stars->burstCount = 40;
-  auto* tail = AddBurst("par_tail1", At(640, 520));
-  tail->burstCount = 10;
-  tail->rateOverTime = 50;
-  tail->duration = 1.5f;
-  tail->startSpeed = {4, 7};
-  tail->spreadAngle = 30;
-  auto* flash = AddBurst("par_flash", At(640, 360));
-  flash->shapes = eng::kParticleCircle;
-  flash->burstCount = 50;
-  flash->spreadAngle = 180;
-  flash->startSpeed = {2, 5};
-  flash->startLifetime = {0.4f, 0.8f};
-  flash->gravityModifier = 0.2f;
-}
+// name, at, burst count, speed, spread, direction, shapes, rate, duration, lifetime, gravity.
+const std::vector<BurstSettings> kCelebration = {
+    {"par_main", 640, 330, 90, eng::Vector2{5, 10}, 60},
+    {"par1_sub1", 80, 700, {}, eng::Vector2{9, 13}, 20, eng::Vector3{0.4f, 1, 0}},
+    {"par1_sub2", 1200, 700, {}, eng::Vector2{9, 13}, 20, eng::Vector3{-0.4f, 1, 0}},
+    {"par2_sub1", 640, 120, 40, eng::Vector2{2, 6}, 180, {}, eng::kParticleStar},
+    {"par_tail1", 640, 520, 10, eng::Vector2{4, 7}, 30, {}, {}, 50, 1.5f},
+    {"par_flash",
+     640,
+     360,
+     50,
+     eng::Vector2{2, 5},
+     180,
+     {},
+     eng::kParticleCircle,
+     {},
+     {},
+     eng::Vector2{0.4f, 0.8f},
+     0.2f},
+};
 
 // One side's three stars, left to right, each over a smaller slot star in the side's colour.
 void AddStars(const char* prefix, const char* slotPicture, float firstX) {
@@ -148,7 +136,7 @@ void BuildHandGameTwoPlayers() {
 
   AddSound("well_done", "cheer");
   AddSound("FireworksSound", "sparkle");
-  AddCelebration();
+  AddCelebration(kCelebration);
 
   // The final: a veil and the box (faded in together), the winner's badge and the two buttons.
   eng::SpriteRenderer* box = AddSprite(

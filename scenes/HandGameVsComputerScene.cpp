@@ -39,38 +39,26 @@ const Color kComputerPurple = Color::Hex(0x8E24AA);
 constexpr int kBackOrder = -100, kCountOrder = 20, kTextOrder = 30;
 
 // The celebration of a player win, played in this order by the game.
-void AddCelebration() {
-  auto* main = AddBurst("par_main", At(340, 300));
-  main->burstCount = 70;
-  main->startSpeed = {5, 9};
-  main->spreadAngle = 45;
-  auto* left = AddBurst("par1_sub1", At(60, 700));
-  left->direction = {0.45f, 1, 0};
-  left->spreadAngle = 20;
-  left->startSpeed = {8, 12};
-  auto* right = AddBurst("par1_sub2", At(620, 700));
-  right->direction = {-0.2f, 1, 0};
-  right->spreadAngle = 20;
-  right->startSpeed = {8, 12};
-  auto* stars = AddBurst("par2_sub1", At(340, 150));
-  stars->shapes = eng::kParticleStar;
-  stars->spreadAngle = 180;
-  stars->startSpeed = {2, 5};
-  stars->burstCount = 30;
-  auto* tail = AddBurst("par_tail1", At(340, 420));
-  tail->burstCount = 10;
-  tail->rateOverTime = 40;
-  tail->duration = 1.2f;
-  tail->startSpeed = {3, 6};
-  tail->spreadAngle = 25;
-  auto* flash = AddBurst("par_flash", At(340, 380));
-  flash->shapes = eng::kParticleCircle;
-  flash->burstCount = 40;
-  flash->spreadAngle = 180;
-  flash->startSpeed = {2, 4};
-  flash->startLifetime = {0.4f, 0.7f};
-  flash->gravityModifier = 0.2f;
-}
+// name, at, burst count, speed, spread, direction, shapes, rate, duration, lifetime, gravity.
+const std::vector<BurstSettings> kCelebration = {
+    {"par_main", 340, 300, 70, eng::Vector2{5, 9}, 45},
+    {"par1_sub1", 60, 700, {}, eng::Vector2{8, 12}, 20, eng::Vector3{0.45f, 1, 0}},
+    {"par1_sub2", 620, 700, {}, eng::Vector2{8, 12}, 20, eng::Vector3{-0.2f, 1, 0}},
+    {"par2_sub1", 340, 150, 30, eng::Vector2{2, 5}, 180, {}, eng::kParticleStar},
+    {"par_tail1", 340, 420, 10, eng::Vector2{3, 6}, 25, {}, {}, 40, 1.2f},
+    {"par_flash",
+     340,
+     380,
+     40,
+     eng::Vector2{2, 4},
+     180,
+     {},
+     eng::kParticleCircle,
+     {},
+     {},
+     eng::Vector2{0.4f, 0.7f},
+     0.2f},
+};
 
 // A blue plate with a hand on it, bound to Rock(num).
 void AddChoice(GameObject* group, const std::string& name, const char* hand, float x,
@@ -109,7 +97,7 @@ void BuildHandGameVsComputer() {
 
   AddSound("well_done", "cheer");
   AddSound("LoseSound", "fail");
-  AddCelebration();
+  AddCelebration(kCelebration);
 
   auto* game = GameObject::Create("GamePlay")->AddComponent<GamePlay>();
   game->SpriteList = {nullptr,  // entry 0 is never shown

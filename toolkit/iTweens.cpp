@@ -5,6 +5,8 @@
 #include "engine/core/Transform.h"
 #include "engine/render/CollectionSprite.h"
 
+#include <functional>
+
 namespace {
 
 // The named object, or nullptr with an error line: a name that matches no active object is a
@@ -32,19 +34,31 @@ eng::TweenArgs Completion(const std::string& func, eng::GameObject* obj) {
   return a;
 }
 
+// The one starter of every by-name tween wrapper: finds the named object (an error line and no
+// tween when there is none), sets the completion pair, the delay and the ease, lets `fill` set
+// the rest, and starts the tween of that kind.
+using Kind = void (*)(eng::GameObject*, const eng::TweenArgs&);
+void Start(Kind kind, const std::string& name, const std::string& func, eng::GameObject* obj,
+           float delay, iTweens::EaseType ease, const std::function<void(eng::TweenArgs&)>& fill) {
+  eng::GameObject* o = Named(name);
+  if (!o) return;
+  eng::TweenArgs a = Completion(func, obj);
+  a.delay = delay;
+  a.ease = ease;
+  fill(a);
+  kind(o, a);
+}
+
 }  // namespace
 
 void iTweens::Rotations(const std::string& name, float RotationZ, float time, float delay,
                         EaseType EasingEffect, const std::string& CompleteFunc,
                         eng::GameObject* Obj) {
-  eng::GameObject* o = Named(name);
-  if (!o) return;
-  eng::TweenArgs a = Completion(CompleteFunc, Obj);
-  a.z = RotationZ;
-  a.time = time;
-  a.delay = delay;
-  a.ease = EasingEffect;
-  eng::NamedTween::RotateTo(o, a);
+  Start(eng::NamedTween::RotateTo, name, CompleteFunc, Obj, delay, EasingEffect,
+        [&](eng::TweenArgs& a) {
+          a.z = RotationZ;
+          a.time = time;
+        });
 }
 
 void iTweens::RotationsSpeed(const std::string& name, float RotationZ, float speed, float delay,
@@ -56,16 +70,13 @@ void iTweens::RotationsSpeed(const std::string& name, float RotationZ, float spe
 void iTweens::RotationsLoop(const std::string& name, float RotationZ, float speed, float delay,
                             EaseType EasingEffect, LoopType loopEffect,
                             const std::string& CompleteFunc, eng::GameObject* Obj) {
-  eng::GameObject* o = Named(name);
-  if (!o) return;
-  eng::TweenArgs a = Completion(CompleteFunc, Obj);
-  a.z = RotationZ;
-  a.speed = speed;
-  a.delay = delay;
-  a.ease = EasingEffect;
-  a.loopType = loopEffect;
-  a.isLocal = true;
-  eng::NamedTween::RotateTo(o, a);
+  Start(eng::NamedTween::RotateTo, name, CompleteFunc, Obj, delay, EasingEffect,
+        [&](eng::TweenArgs& a) {
+          a.z = RotationZ;
+          a.speed = speed;
+          a.loopType = loopEffect;
+          a.isLocal = true;
+        });
 }
 
 void iTweens::LocalRotation(const std::string& Name, float XRot, float YRot, float ZRot) {
@@ -78,45 +89,36 @@ void iTweens::EulerAngleRotation(const std::string& Name, float XRot, float YRot
 
 void iTweens::Moves(const std::string& name, float PosX, float PosY, float time, float delay,
                     EaseType EasingEffect, const std::string& CompleteFunc, eng::GameObject* Obj) {
-  eng::GameObject* o = Named(name);
-  if (!o) return;
-  eng::TweenArgs a = Completion(CompleteFunc, Obj);
-  a.x = PosX;
-  a.y = PosY;
-  a.time = time;
-  a.delay = delay;
-  a.ease = EasingEffect;
-  a.isLocal = true;
-  eng::NamedTween::MoveTo(o, a);
+  Start(eng::NamedTween::MoveTo, name, CompleteFunc, Obj, delay, EasingEffect,
+        [&](eng::TweenArgs& a) {
+          a.x = PosX;
+          a.y = PosY;
+          a.time = time;
+          a.isLocal = true;
+        });
 }
 
 void iTweens::MovesSpeed(const std::string& name, float PosX, float PosY, float speed, float delay,
                          EaseType EasingEffect, const std::string& CompleteFunc,
                          eng::GameObject* Obj) {
-  eng::GameObject* o = Named(name);
-  if (!o) return;
-  eng::TweenArgs a = Completion(CompleteFunc, Obj);
-  a.x = PosX;
-  a.y = PosY;
-  a.speed = speed;
-  a.delay = delay;
-  a.ease = EasingEffect;
-  eng::NamedTween::MoveTo(o, a);
+  Start(eng::NamedTween::MoveTo, name, CompleteFunc, Obj, delay, EasingEffect,
+        [&](eng::TweenArgs& a) {
+          a.x = PosX;
+          a.y = PosY;
+          a.speed = speed;
+        });
 }
 
 void iTweens::MovesLoop(const std::string& name, float PosX, float PosY, float time, float delay,
                         EaseType EasingEffect, LoopType loopEffect, const std::string& CompleteFunc,
                         eng::GameObject* Obj) {
-  eng::GameObject* o = Named(name);
-  if (!o) return;
-  eng::TweenArgs a = Completion(CompleteFunc, Obj);
-  a.x = PosX;
-  a.y = PosY;
-  a.time = time;
-  a.delay = delay;
-  a.ease = EasingEffect;
-  a.loopType = loopEffect;
-  eng::NamedTween::MoveTo(o, a);
+  Start(eng::NamedTween::MoveTo, name, CompleteFunc, Obj, delay, EasingEffect,
+        [&](eng::TweenArgs& a) {
+          a.x = PosX;
+          a.y = PosY;
+          a.time = time;
+          a.loopType = loopEffect;
+        });
 }
 
 void iTweens::LocalPosition(const std::string& Name, float XPos, float YPos) {
@@ -131,30 +133,24 @@ void iTweens::Scales(const std::string& name, float PosX, float PosY, float time
 void iTweens::ScalesSpeed(const std::string& name, float PosX, float PosY, float speed, float delay,
                           EaseType EasingEffect, const std::string& CompleteFunc,
                           eng::GameObject* Obj) {
-  eng::GameObject* o = Named(name);
-  if (!o) return;
-  eng::TweenArgs a = Completion(CompleteFunc, Obj);
-  a.x = PosX;
-  a.y = PosY;
-  a.speed = speed;
-  a.delay = delay;
-  a.ease = EasingEffect;
-  eng::NamedTween::ScaleTo(o, a);
+  Start(eng::NamedTween::ScaleTo, name, CompleteFunc, Obj, delay, EasingEffect,
+        [&](eng::TweenArgs& a) {
+          a.x = PosX;
+          a.y = PosY;
+          a.speed = speed;
+        });
 }
 
 void iTweens::ScalesLoop(const std::string& name, float PosX, float PosY, float time, float delay,
                          EaseType EasingEffect, LoopType loopEffect,
                          const std::string& CompleteFunc, eng::GameObject* Obj) {
-  eng::GameObject* o = Named(name);
-  if (!o) return;
-  eng::TweenArgs a = Completion(CompleteFunc, Obj);
-  a.x = PosX;
-  a.y = PosY;
-  a.time = time;
-  a.delay = delay;
-  a.ease = EasingEffect;
-  a.loopType = loopEffect;
-  eng::NamedTween::ScaleTo(o, a);
+  Start(eng::NamedTween::ScaleTo, name, CompleteFunc, Obj, delay, EasingEffect,
+        [&](eng::TweenArgs& a) {
+          a.x = PosX;
+          a.y = PosY;
+          a.time = time;
+          a.loopType = loopEffect;
+        });
 }
 
 void iTweens::LocalScale(const std::string& Name, float XScale, float YScale) {
@@ -164,14 +160,11 @@ void iTweens::LocalScale(const std::string& Name, float XScale, float YScale) {
 void iTweens::ClrSlow(const std::string& Name, float Alpha, float time, float delay,
                       EaseType EasingEffect, const std::string& CompleteFunc,
                       eng::GameObject* Obj) {
-  eng::GameObject* o = Named(Name);
-  if (!o) return;
-  eng::TweenArgs a = Completion(CompleteFunc, Obj);
-  a.alpha = Alpha;
-  a.time = time;
-  a.delay = delay;
-  a.ease = EasingEffect;
-  eng::NamedTween::FadeTo(o, a);
+  Start(eng::NamedTween::FadeTo, Name, CompleteFunc, Obj, delay, EasingEffect,
+        [&](eng::TweenArgs& a) {
+          a.alpha = Alpha;
+          a.time = time;
+        });
 }
 
 void iTweens::Clr(const std::string& Name, float Oppacity) {
