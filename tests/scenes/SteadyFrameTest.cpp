@@ -14,6 +14,8 @@
 namespace shelltest {
 namespace {
 
+using play::PrintTo;
+
 struct SteadyCase {
   std::string label;
   int scene;
