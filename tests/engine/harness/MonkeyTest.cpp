@@ -1,5 +1,7 @@
 #include "engine/harness/Monkey.h"
 
+#include "tests/support/Play.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +11,8 @@
 
 namespace eng {
 namespace {
+
+using play::PrintTo;
 
 struct ShrinkCase {
   std::string label;
