@@ -10,6 +10,8 @@
 #include "shell/BackGroundMusic.h"
 #include "shell/GameManagers.h"
 #include "shell/LoadingController.h"
+#include "shell/PreSounds.h"
+#include "shell/PreVibration.h"
 #include "toolkit/PreAction.h"
 #include "toolkit/PreActionFlow.h"
 
@@ -39,6 +41,10 @@ class ShellFlow final : public PreActionFlow {
 
   void SetPause(bool on) override { GameManagers::SetPause(on); }
   bool Paused() const override { return GameManagers::Pause; }
+  void Feedback(int sound, int haptic) override {
+    PreSounds::Play(sound);
+    PreVibration::VibrationType(haptic);
+  }
 
   void LoadThroughLoading(int target) override { SceneFlow::LoadThroughLoading(target); }
 

@@ -6,8 +6,8 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "shell/GameManagers.h"
 #include "toolkit/ExtensionMethod.h"
+#include "toolkit/PreAction.h"
 
 namespace {
 const eng::Color kPressed{0.5f, 0.5f, 0.5f, 1};
@@ -21,7 +21,7 @@ void CustomButton::OnEnable() {
 }
 
 void CustomButton::Update() {
-  if (eng::Input::GetMouseButtonDown(0) && !GameManagers::Pause) {
+  if (eng::Input::GetMouseButtonDown(0) && !PreAction::GameIsPause()) {
     eng::Camera* cam = eng::Camera::main();
     auto* box = GetComponent<eng::BoxCollider2D>();
     // A disabled collider has no extent to touch: after CallAction the button stays quiet.
@@ -34,7 +34,7 @@ void CustomButton::Update() {
       }
     }
   }
-  if (eng::Input::GetMouseButtonUp(0) && !GameManagers::Pause && !IsNotColorChangeAble)
+  if (eng::Input::GetMouseButtonUp(0) && !PreAction::GameIsPause() && !IsNotColorChangeAble)
     Paint(eng::Color::white());
 }
 
@@ -55,7 +55,7 @@ void CustomButton::CallAction() {
 }
 
 bool CustomButton::interactable() const {
-  if (!isActiveAndEnabled() || GameManagers::Pause) return false;
+  if (!isActiveAndEnabled() || PreAction::GameIsPause()) return false;
   auto* box = GetComponent<eng::BoxCollider2D>();
   return box && box->enabled();
 }

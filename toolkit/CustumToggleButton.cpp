@@ -6,8 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "shell/PreSounds.h"
-#include "shell/PreVibration.h"
+#include "toolkit/PreAction.h"
 
 namespace {
 eng::Image* ImageOf(const ButtonCustom& entry) {
@@ -35,8 +34,7 @@ void CustumToggleButton::Start() {
 }
 
 void CustumToggleButton::CLickToggle(int ButtonNumber) {
-  PreSounds::Play(0);
-  PreVibration::VibrationType(1);
+  PreAction::Feedback(0, 1);
   std::string chosen;
   for (int i = 0; i < static_cast<int>(ToggleButtons.size()); ++i) {
     const ButtonCustom& entry = ToggleButtons[static_cast<size_t>(i)];

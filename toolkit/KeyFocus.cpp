@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UI.h"
-#include "shell/GameManagers.h"
+#include "toolkit/PreAction.h"
 
 #include <algorithm>
 #include <cmath>
@@ -165,7 +165,7 @@ void KeyFocus::Update() {
     else
       PressFocused();
   }
-  if (slap && !GameManagers::Pause) {
+  if (slap && !PreAction::GameIsPause()) {
     eng::Trace::Emit("focus", {{"player", p}, {"slap", true}});
     Input::QueuePointerMove(*slapPoint);
     Input::QueuePointerDown(*slapPoint);

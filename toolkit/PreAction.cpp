@@ -101,6 +101,10 @@ void PreAction::Pause() {
 void PreAction::Resume() {
   if (PreActionFlow* flow = Flow()) flow->SetPause(false);
 }
+void PreAction::Feedback(int sound, int haptic) {
+  if (PreActionFlow* flow = Flow()) flow->Feedback(sound, haptic);
+}
+
 bool PreAction::GameIsPause() {
   PreActionFlow* flow = Flow();
   return flow && flow->Paused();

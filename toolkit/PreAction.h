@@ -61,6 +61,8 @@ class PreAction {
   static void Pause();       // pause flag up
   static void Resume();      // pause flag down
   static bool GameIsPause();
+  // A tap's sound and haptic through the shell (nothing without it).
+  static void Feedback(int sound, int haptic);
   // True when the platform reports any network reachability.
   static bool CheckNetWork();
 

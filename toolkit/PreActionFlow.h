@@ -21,4 +21,7 @@ class PreActionFlow {
   virtual void LoadThroughLoading(int target) = 0;
   // Cross-fades the background music to alternative track ClipNo, once per track per run.
   virtual void SwitchMusic(int ClipNo) = 0;
+  // A tap's answer: numbered sound `sound` and haptic preset `haptic` (1 light), obeying the
+  // sound and vibration settings.
+  virtual void Feedback(int sound, int haptic) = 0;
 };
