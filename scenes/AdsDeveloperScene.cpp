@@ -29,23 +29,7 @@ void BuildAdsDeveloper() {
   eng::GameObject* popups = eng::UI::CreateCanvas("PopupCanvas", 10)->gameObject();
   kit::Popup p =
       kit::AddPopup(popups, "Loading_PopUp", "Checking the connection", {820, 420}, nullptr, "");
-  eng::GameObject* bar = eng::UI::CreateObject("LoadingBar", p.panel);
-  kit::Rect(bar)->Anchor({0.5f, 0.5f}, {0, -40});
-  kit::Rect(bar)->SetSize({600, 60});
-  auto* frame = bar->AddComponent<eng::Image>();
-  frame->SetSprite("ui/bar_frame.svg");
-  frame->raycastTarget = false;
-  eng::GameObject* fillObj = eng::UI::CreateObject("Fill", bar);
-  kit::Rect(fillObj)->Stretch();
-  auto* fill = fillObj->AddComponent<eng::Image>();
-  fill->SetSprite("ui/bar_fill.svg");
-  fill->type = eng::Image::Type::Filled;
-  fill->fillAmount = 0;
-  fill->setColor(kit::kGrass);
-  fill->raycastTarget = false;
-  auto* slider = bar->AddComponent<eng::Slider>();
-  slider->fill = fill;
-  slider->interactable = false;
+  eng::Slider* slider = kit::AddLoadingBar(p.panel, {0.5f, 0.5f}, {0, -40});
 
   eng::GameObject* check = eng::GameObject::Create("NetworkControl");
   auto* control = check->AddComponent<network_control>();

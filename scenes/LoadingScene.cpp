@@ -12,23 +12,7 @@ void BuildLoading() {
   eng::GameObject* canvas = kit::MakeCanvas("LoadingCanvas", 0, "backgrounds/loading.svg");
   kit::AddImage(canvas, "Logo", "ui/logo.svg", {0.5f, 0.5f}, {0, 90}, {512, 320});
 
-  eng::GameObject* bar = eng::UI::CreateObject("LoadingBar", canvas);
-  kit::Rect(bar)->Anchor({0.5f, 0}, {0, 150});
-  kit::Rect(bar)->SetSize({600, 60});
-  auto* frame = bar->AddComponent<eng::Image>();
-  frame->SetSprite("ui/bar_frame.svg");
-  frame->raycastTarget = false;
-  eng::GameObject* fillObj = eng::UI::CreateObject("Fill", bar);
-  kit::Rect(fillObj)->Stretch();
-  auto* fill = fillObj->AddComponent<eng::Image>();
-  fill->SetSprite("ui/bar_fill.svg");
-  fill->type = eng::Image::Type::Filled;
-  fill->fillAmount = 0;
-  fill->setColor(kit::kGrass);
-  fill->raycastTarget = false;
-  auto* slider = bar->AddComponent<eng::Slider>();
-  slider->fill = fill;
-  slider->interactable = false;
+  eng::Slider* slider = kit::AddLoadingBar(canvas, {0.5f, 0}, {0, 150});
 
   eng::Text* caption =
       kit::AddLabel(canvas, "Loading_Text", "Loading...", 48, {0.5f, 0}, {0, 230}, {600, 70});

@@ -66,6 +66,27 @@ eng::Button* AddButton(GameObject* parent, const std::string& name, const std::s
   return button;
 }
 
+eng::Slider* AddLoadingBar(GameObject* parent, Vector2 anchor, Vector2 offset) {
+  GameObject* bar = eng::UI::CreateObject("LoadingBar", parent);
+  Rect(bar)->Anchor(anchor, offset);
+  Rect(bar)->SetSize({600, 60});
+  auto* frame = bar->AddComponent<eng::Image>();
+  frame->SetSprite("ui/bar_frame.svg");
+  frame->raycastTarget = false;
+  GameObject* fillObj = eng::UI::CreateObject("Fill", bar);
+  Rect(fillObj)->Stretch();
+  auto* fill = fillObj->AddComponent<eng::Image>();
+  fill->SetSprite("ui/bar_fill.svg");
+  fill->type = eng::Image::Type::Filled;
+  fill->fillAmount = 0;
+  fill->setColor(kGrass);
+  fill->raycastTarget = false;
+  auto* slider = bar->AddComponent<eng::Slider>();
+  slider->fill = fill;
+  slider->interactable = false;
+  return slider;
+}
+
 eng::Text* AddLabel(GameObject* parent, const std::string& name, const std::string& text,
                     int fontSize, Vector2 anchor, Vector2 offset, Vector2 size, eng::Color color) {
   GameObject* o = eng::UI::CreateObject(name, parent);

@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "toolkit/KeyFocus.h"
 
@@ -47,6 +48,9 @@ eng::Button* AddButton(eng::GameObject* parent, const std::string& name, const s
                        eng::Vector2 anchor, eng::Vector2 offset, eng::Vector2 size,
                        eng::GameObject* target, const std::string& op,
                        std::optional<int> arg = std::nullopt);
+// The loading bar "LoadingBar" (600×60, a frame with a green "Fill" that grows from the left),
+// placed at `offset` from a point of its parent; a slider drives it, and no tap moves it.
+eng::Slider* AddLoadingBar(eng::GameObject* parent, eng::Vector2 anchor, eng::Vector2 offset);
 // White text with a dark outline.
 eng::Text* AddLabel(eng::GameObject* parent, const std::string& name, const std::string& text,
                     int fontSize, eng::Vector2 anchor, eng::Vector2 offset, eng::Vector2 size,
