@@ -121,6 +121,20 @@ void FindObjectsPlay() {
     }
 }
 
+// The paper toss: a charged throw on its way to the bin, with a ball already in it.
+void PaperTossThrow() {
+  eng::PlayerPrefs::SetInt("TutPaperToss", 0);
+  Load(scenes::kPaperToss);
+  Seconds(0.5);
+  for (int throwNo = 0; throwNo < 2; ++throwNo) {
+    eng::Input::QueuePointerMove({640, 200});
+    eng::Input::QueuePointerDown({640, 200});
+    Seconds(1.35);
+    eng::Input::QueuePointerUp();
+    Frames(throwNo == 0 ? 120 : 4);
+  }
+}
+
 }  // namespace
 
 void FreshGame() {
@@ -178,6 +192,7 @@ const std::vector<Screen>& Screens() {
       {"TicTacToeMatch", 2.5, TicTacToeMatch},
       {"ToyBoxPlay", 5.0, ToyBoxPlay},
       {"FindObjectsPlay", 2.0, FindObjectsPlay},
+      {"PaperTossThrow", 3.5, PaperTossThrow},
   };
   return screens;
 }

@@ -12,6 +12,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -23,6 +24,7 @@
 #include "games/papertoss/PaperCollsionCheck.h"
 #include "games/papertoss/PaperController.h"
 #include "games/papertoss/PaperScroe.h"
+#include "games/papertoss/PaperTrail.h"
 #include "scenes/GameScenes.h"
 #include "scenes/SceneKit.h"
 #include "shell/SoundContainer.h"
@@ -309,6 +311,12 @@ GameObject* MakePaperBall() {
   auto* body = ball->AddComponent<eng::Rigidbody>();
   body->mass = 1;
   body->angularDrag = 0.5f;
+  auto* streak = ball->AddComponent<eng::LineRenderer>();
+  streak->startWidth = 0.02f;
+  streak->endWidth = 0.14f;
+  streak->startColor = Color{1, 1, 1, 0};
+  streak->endColor = Color{1, 1, 1, 0.75f};
+  ball->AddComponent<PaperTrail>()->line = streak;
   return ball;
 }
 

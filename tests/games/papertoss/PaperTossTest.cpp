@@ -373,7 +373,7 @@ TEST_F(PaperToss, DrawsAThrowInFlightAndABallInTheBin) {
   game.counterPaper = 1;
   ThrowIn();
   ASSERT_TRUE(UntilSettled(game));
-  Seconds(2.5);
+  Seconds(4);
   shot("papertoss-won");
   int errors = 0;
   for (auto& r : eng::Trace::OfKind("log")) errors += r["level"] == "error";
