@@ -95,6 +95,8 @@ void BuildSelection() {
   eng::GameObject* popups = eng::UI::CreateCanvas("PopupCanvas", 10)->gameObject();
   screen->WatchADPOpUp = BuildWatchPopup(popups, s);
   screen->WarrningPop = BuildWarningPopup(popups);
+  // The back key's popup: every screen with the hub has one, so the back key always answers.
+  kit::AddExitPopup(popups, hub);
   AddInternetMonitor();
 }
 

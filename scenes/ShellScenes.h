@@ -1,8 +1,5 @@
-// Builders of the shell's scenes: start-up, loading, a first main menu and selection, and the
-// placeholder screens of games still to come.
+// Builders of the shell's scenes: start-up, loading, the main menu and the selection.
 #pragma once
-
-#include <string>
 
 namespace scenes {
 
@@ -10,7 +7,5 @@ void BuildStartUp();
 void BuildLoading();
 void BuildMainMenu();
 void BuildSelection();
-// A game screen still being built: a friendly sign and a home button.
-void BuildPlaceholder(const std::string& title, const std::string& tile);
 
 }  // namespace scenes

@@ -120,13 +120,15 @@ void UIController::Update() {
 // ---- popups ----
 
 void UIController::OpenPopup(eng::AnimatedPanel* popup, const char* which) {
-  PreVibration::VibrationType(1, false);
-  PlayClick();
-  GameManagers::SetPause(true);
+  // A missing popup changes nothing: a raised pause with nothing on screen to lower it would
+  // leave the back key and the game dead.
   if (!popup) {
     eng::Debug::LogWarning(std::string("UIController: no ") + which + " in this scene");
     return;
   }
+  PreVibration::VibrationType(1, false);
+  PlayClick();
+  GameManagers::SetPause(true);
   popup->gameObject()->SetActive(true);
 }
 
@@ -317,8 +319,14 @@ void UIController::ApplyVolumes() {
   eng::AudioListener::setVolume(eng::PlayerPrefs::GetFloat("SoundVoul", 1));
   if (eng::AudioSource* music = MusicSource()) {
     music->ignoreListenerVolume = true;
-    music->volume = eng::PlayerPrefs::GetFloat("MusicVoul", 1);
+    SetMusicVolume(music, eng::PlayerPrefs::GetFloat("MusicVoul", 1));
   }
+}
+
+void UIController::SetMusicVolume(eng::AudioSource* music, float volume) {
+  if (!music || music->volume == volume) return;
+  music->volume = volume;
+  eng::Trace::Emit("music", {{"state", "volume"}, {"volume", volume}});
 }
 
 void UIController::StepVolume(const char* key, eng::Slider* slider, bool plus) {
@@ -381,13 +389,13 @@ void UIController::Music_ClickBtn() {
   if (i2 == 2) {
     PreVibration::VibrationType(1, false);
     StoreSetting("MusicVoul", "on");
-    if (music) music->volume = kMusicOnVolume;
+    SetMusicVolume(music, kMusicOnVolume);
     ShowToggle(BtnMusic.get(), true, MusicOn, MusicOff);
     i2 = 1;
   } else if (i2 == 1) {
     PreVibration::VibrationType(1, false);
     StoreSetting("MusicVoul", "off");
-    if (music) music->volume = 0;
+    SetMusicVolume(music, 0);
     ShowToggle(BtnMusic.get(), false, MusicOn, MusicOff);
     i2 = 2;
   }

@@ -108,6 +108,8 @@ class UIController : public eng::Component {
   // NormalSound heard through a master volume of 0 and a paused listener when sound is "on".
   void ClickFollowsSoundSetting();
   void ApplyVolumes();
+  // Sets the music's volume; a change is traced as kind "music", state "volume".
+  static void SetMusicVolume(eng::AudioSource* music, float volume);
   void StepVolume(const char* key, eng::Slider* slider, bool plus);
   void ShowToggle(eng::Button* btn, bool on, const std::shared_ptr<eng::Texture>& onSprite,
                   const std::shared_ptr<eng::Texture>& offSprite);

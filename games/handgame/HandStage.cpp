@@ -55,7 +55,7 @@ bool HandStage::SetPicture(const std::string& name, const std::shared_ptr<eng::S
 bool HandStage::ShowHand(const std::string& name, const std::string& frame) {
   if (!Need(name)) return false;
   iTweens::ChangeSprite(name, frame);
-  eng::Trace::Emit("hand", {{"object", name}, {"frame", frame}});
+  eng::Trace::Emit("hand", {{"object", name}, {"picture", frame}});
   return true;
 }
 

@@ -3,7 +3,7 @@
 // a tap its click. Each change is traced, so a scenario run can follow the whole round:
 //   {"kind":"sprite","object":name,"alpha":a}        a plain sprite hidden (0) or shown (1)
 //   {"kind":"sprite","object":name,"picture":p}      a plain sprite's new picture
-//   {"kind":"hand","object":name,"frame":f}          a hand's frame
+//   {"kind":"hand","object":name,"picture":f}        a hand's sprite frame
 //   {"kind":"active","object":name,"active":b}       a button group shown or hidden
 // A named object that is missing or inactive is a scene set-up slip: the helper logs an error
 // and returns false, and the caller stops its step there (the round then never ends).

@@ -92,6 +92,17 @@ INSTANTIATE_TEST_SUITE_P(BothSides, TwoPlayersNumbering,
                            return std::string(info.param.op) + play::NameFrom(info.param.choice);
                          });
 
+// No record overwrites the frame number: the hands' pictures go under "picture".
+TEST_F(TwoPlayers, EveryTraceRecordKeepsItsFrameNumber) {
+  Play(kDraw);
+  bool handPictures = false;
+  for (const auto& r : eng::Trace::Captured()) {
+    ASSERT_TRUE(r["frame"].is_number()) << r.dump();
+    if (r["kind"] == "hand" && r.contains("picture")) handPictures = true;
+  }
+  EXPECT_TRUE(handPictures);
+}
+
 TEST_F(TwoPlayers, DrawsNeverCountAndTheReadyMarksStay) {
   eng::Trace::ClearCaptured();  // the closed tutorial's sound as the screen opened
   for (int i = 0; i < 5; ++i) {
