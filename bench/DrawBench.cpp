@@ -7,10 +7,17 @@
 
 namespace {
 
+// One timed frame; a function of its own so a profiler can collect exactly these frames
+// (valgrind --tool=callgrind --toggle-collect='*DrawTimedFrame*').
+[[gnu::noinline]] void DrawTimedFrame() { eng::Graphics::RenderFrame(); }
+
 void DrawScreen(benchmark::State& state, const bench::Screen& screen) {
   bench::FreshGame();
   screen.reach();
-  for (auto _ : state) eng::Graphics::RenderFrame();
+  // The first frames make the text pictures and the pictures' premultiplied copies: the figure
+  // is for the steady frames after them.
+  for (int i = 0; i < 2; ++i) eng::Graphics::RenderFrame();
+  for (auto _ : state) DrawTimedFrame();
   state.counters["budget_ms"] = screen.drawBudgetMs;
 }
 

@@ -8,6 +8,10 @@
 #include <limits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/math/Math.h"
 
 namespace eng {
@@ -37,17 +41,44 @@ struct FrameBuffer {
     depth.assign(static_cast<size_t>(width) * height, std::numeric_limits<float>::infinity());
   }
 
+  // n copies of a 32-bit word, sixteen bytes at a time: a plain loop stores four bytes a step
+  // (the compiler leaves it scalar), which makes a whole-frame fill several times slower.
+  static void FillWords(uint32_t* p, size_t n, uint32_t v) {
+#if defined(__SSE2__)
+    const __m128i w = _mm_set1_epi32(static_cast<int>(v));
+    for (; n >= 16; n -= 16, p += 16) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p), w);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4), w);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 8), w);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 12), w);
+    }
+    for (; n >= 4; n -= 4, p += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p), w);
+#endif
+    for (; n > 0; --n) *p++ = v;
+  }
+
   // Called at the start of each 3D pass; also repairs a depth buffer of the wrong size.
   void ClearDepth() {
     size_t n = static_cast<size_t>(width) * height;
     if (depth.size() != n) depth.resize(n);
-    std::fill(depth.begin(), depth.end(), std::numeric_limits<float>::infinity());
+    float* p = depth.data();
+    const float far = std::numeric_limits<float>::infinity();
+#if defined(__SSE2__)
+    const __m128 w = _mm_set1_ps(far);
+    for (; n >= 16; n -= 16, p += 16) {
+      _mm_storeu_ps(p, w);
+      _mm_storeu_ps(p + 4, w);
+      _mm_storeu_ps(p + 8, w);
+      _mm_storeu_ps(p + 12, w);
+    }
+#endif
+    for (; n > 0; --n) *p++ = far;
   }
 
   void Fill(uint32_t argb) {
     if (!pixels) return;
     for (int y = 0; y < height; ++y)
-      std::fill_n(pixels + static_cast<size_t>(y) * pitchPixels, width, argb);
+      FillWords(pixels + static_cast<size_t>(y) * pitchPixels, static_cast<size_t>(width), argb);
   }
 
   void SetViewport(int x, int y, int w, int h) { viewport = {x, y, w, h}; }

@@ -441,7 +441,8 @@ inline uint32_t Div255(uint32_t v) {
 }
 
 // One premultiplied source pixel (pa, pr, pg, pb: 0..255, tint applied) over a frame pixel.
-inline void BlendOver(uint32_t& d, uint32_t pa, uint32_t pr, uint32_t pg, uint32_t pb) {
+[[gnu::always_inline]] inline void BlendOver(uint32_t& d, uint32_t pa, uint32_t pr, uint32_t pg,
+                                             uint32_t pb) {
   if (pa >= 255) {
     d = 0xFF000000u | std::min(pr, 255u) << 16 | std::min(pg, 255u) << 8 | std::min(pb, 255u);
     return;
@@ -453,6 +454,44 @@ inline void BlendOver(uint32_t& d, uint32_t pa, uint32_t pr, uint32_t pg, uint32
   const uint32_t outB = pb + Div255((d & 255) * inv);
   d = std::min(outA, 255u) << 24 | std::min(outR, 255u) << 16 | std::min(outG, 255u) << 8 |
       std::min(outB, 255u);
+}
+
+// A run of premultiplied pixels over frame pixels, exactly as BlendOver does it one by one
+// (d = s + d x (255 - sa) / 255 rounded, per channel, at most 255), four at a time.
+void OverPremultiplied(uint32_t* d, const uint32_t* src, int n) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), c128 = _mm_set1_epi16(128), c255 = _mm_set1_epi16(255),
+                alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (; n >= 4; n -= 4, d += 4, src += 4) {
+    const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const __m128i sa = _mm_and_si128(sp, alphaBits);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, alphaBits)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), sp);  // four opaque texels
+      continue;
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(sp, zero)) == 0xFFFF) continue;  // four clear ones
+    const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    // Each pixel's alpha in all four of its 16-bit lanes, then 255 minus it.
+    const __m128i a = _mm_srli_epi32(sp, 24);
+    const __m128i a2 = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    const __m128i invLo = _mm_sub_epi16(c255, _mm_unpacklo_epi32(a2, a2));
+    const __m128i invHi = _mm_sub_epi16(c255, _mm_unpackhi_epi32(a2, a2));
+    auto div255 = [&](__m128i v) {
+      v = _mm_add_epi16(v, c128);
+      return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+    };
+    const __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(dp, zero), invLo));
+    const __m128i hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(dp, zero), invHi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_adds_epu8(sp, _mm_packus_epi16(lo, hi)));
+  }
+#endif
+  for (; n > 0; --n, ++d, ++src) {
+    const uint32_t p = *src, a = p >> 24;
+    if (a == 255)
+      *d = p;
+    else if (a)
+      BlendOver(*d, a, (p >> 16) & 255, (p >> 8) & 255, p & 255);
+  }
 }
 
 // Where each destination column (or row) samples the source: the two texels and the weight of
@@ -566,13 +605,7 @@ void BlitUpright(const Texture& tex, const SDL_Rect& src, const SDL_FRect& at, b
         std::copy(in, in + (x1 - x0), row + x0);
         continue;
       }
-      for (int x = x0; x < x1; ++x, ++in) {
-        const uint32_t p = *in, a = p >> 24;
-        if (a == 255)
-          row[x] = p;
-        else if (a)
-          BlendOver(row[x], a, (p >> 16) & 255, (p >> 8) & 255, p & 255);
-      }
+      OverPremultiplied(row + x0, in, x1 - x0);
       continue;
     }
     for (int x = x0; x < x1; ++x) {
@@ -798,7 +831,7 @@ void FillFrameRects(const SDL_Rect* rects, int n, Color c) {
       uint32_t* px = frame + static_cast<size_t>(y) * pitch + r.x;
       uint32_t* end = px + r.w;
       if (a == 255) {
-        std::fill(px, end, solid);
+        FrameBuffer::FillWords(px, static_cast<size_t>(r.w), solid);
         continue;
       }
       // (v + 1 + (v >> 8)) >> 8 is v / 255 exactly for every product of two bytes, which lets
@@ -1084,24 +1117,37 @@ void Graphics::RenderFrame() {
     if (a->depth != b->depth) return a->depth < b->depth;
     return a->gameObject()->order_ < b->gameObject()->order_;
   });
-  Camera* mainCam = Camera::main();
-  SetClip(nullptr);
-  Color bg = mainCam ? mainCam->backgroundColor : kSky;
-  bg.a = 1;
-  ClearColor(bg);
-
   const SDL_Rect whole{0, 0, kWidth, kHeight};
+  auto visibleRect = [&whole](const Camera* cam, SDL_Rect& vis) {
+    const SDL_Rect pr = cam->pixelRectInt();
+    return SDL_IntersectRect(&pr, &whole, &vis) == SDL_TRUE;
+  };
+  // The frame's own clear is skipped when the first camera that draws paints over all of it
+  // (the usual single full-screen camera): a whole-frame pass saved.
+  SDL_Rect vis;
+  const Camera* firstDrawing = nullptr;
+  for (const Camera* cam : cameras)
+    if (visibleRect(cam, vis)) {
+      firstDrawing = cam;
+      break;
+    }
+  SetClip(nullptr);
+  if (!firstDrawing || firstDrawing->clearFlags != CameraClearFlags::SolidColor ||
+      !SDL_RectEquals(&vis, &whole)) {
+    Camera* mainCam = Camera::main();
+    Color bg = mainCam ? mainCam->backgroundColor : kSky;
+    bg.a = 1;
+    ClearColor(bg);
+  }
+
   for (Camera* cam : cameras) {
-    SDL_Rect pr = cam->pixelRectInt(), vis;
-    if (!SDL_IntersectRect(&pr, &whole, &vis)) continue;
+    if (!visibleRect(cam, vis)) continue;
+    const SDL_Rect pr = cam->pixelRectInt();
     SetClip(&vis);
     if (cam->clearFlags == CameraClearFlags::SolidColor) {
       Color c = cam->backgroundColor;
-      SDL_Color k = ToSdl(c);
-      SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(s.renderer, k.r, k.g, k.b, 255);
-      SDL_RenderFillRect(s.renderer, &vis);
-      SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
+      c.a = 1;
+      FillFrameRects(&vis, 1, c);
     }
 
     // Every camera draws the 3D meshes on the layers it sees: perspective for the 3D scenes,

@@ -1,8 +1,14 @@
 #include "engine/render/Raster3D.h"
 
+#include "engine/core/RunState.h"
+
 #include <cmath>
 #include <cstdint>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace eng {
 
@@ -139,10 +145,27 @@ struct Shade {
   Vector2 offset;  // wrapped into [0, 1)
 };
 
+// One edge's bound on a row's span, stepped from row to row without dividing: the bound is
+// floor(m / d) for a numerator m that changes by a fixed amount per row, kept as a quotient and
+// a remainder in [0, d). Gives exactly the divisions the reference path makes on every row.
+struct EdgeWalk {
+  int side;  // +1: the edge limits the span on the left, -1: on the right, 0: horizontal
+  int64_t q, r, d, dq, dr;
+
+  int64_t Next() {
+    const int64_t bound = q;
+    q += dq;
+    r += dr;
+    if (r >= d) r -= d, ++q;
+    return bound;
+  }
+};
+
 // Everything a triangle's spans need, set up once per triangle.
 struct Setup {
   int row0, row1;
   int64_t edgeA[3], edgeK[3], edgeStep[3];
+  EdgeWalk walk[3];
   float originX, originY;
   float z0, dzdx, dzdy;
   // Interpolated attributes in the order FillSpans reads them.
@@ -166,19 +189,28 @@ inline int FloorToInt(float f) {
   return f < static_cast<float>(i) ? i - 1 : i;
 }
 
-template <bool kVary, bool kTex, bool kBlend>
-void FillSpans(const Target& t, const Shade& sh, Setup& s) {
-  // Attribute slots: colour first (screen-linear, like Gouraud hardware), then 1/w, u/w, v/w
-  // (divided back by 1/w per pixel, so textures do not swim with depth).
-  constexpr int kColorAttr = 0, kInvWAttr = kVary ? 3 : 0, kUvAttr = kInvWAttr + 1;
-  constexpr int kAttrs = (kVary ? 3 : 0) + (kTex ? 3 : 0);
-  const float texW = static_cast<float>(sh.texW), texH = static_cast<float>(sh.texH);
-  for (int py = s.row0; py <= s.row1; ++py) {
-    int64_t lo = t.clipX0, hi = t.clipX1 - 1;
-    bool empty = false;
-    for (int k = 0; k < 3; ++k) {
-      int64_t a = s.edgeA[k], kk = s.edgeK[k];
-      s.edgeK[k] += s.edgeStep[k];
+SpanFill gSpanFill = SpanFill::Wide;
+[[maybe_unused]] const bool kSpanFillReset = RunState::Register(
+    "Raster3D", [] { gSpanFill = SpanFill::Wide; }, RunState::Phase::Engine);
+
+// The span of row py (inclusive, clipped); false when the row is empty. The reference divides
+// per edge and row; the wide path steps each edge's bound (the same integers).
+template <bool kWide>
+bool RowSpan(const Target& t, Setup& s, int64_t& lo, int64_t& hi) {
+  lo = t.clipX0, hi = t.clipX1 - 1;
+  bool empty = false;
+  for (int k = 0; k < 3; ++k) {
+    const int64_t a = s.edgeA[k], kk = s.edgeK[k];
+    s.edgeK[k] += s.edgeStep[k];
+    if constexpr (kWide) {
+      EdgeWalk& w = s.walk[k];
+      if (w.side > 0)
+        lo = std::max(lo, w.Next());
+      else if (w.side < 0)
+        hi = std::min(hi, w.Next());
+      else if (kk < 0)
+        empty = true;
+    } else {
       if (a > 0) {
         lo = std::max(lo, CeilDiv(-kk, a));
       } else if (a < 0) {
@@ -187,7 +219,56 @@ void FillSpans(const Target& t, const Shade& sh, Setup& s) {
         empty = true;
       }
     }
-    if (empty || lo > hi) continue;
+  }
+  return !empty && lo <= hi;
+}
+
+// A flat, opaque span four pixels at a time: the same depths (z + dz * i in single precision)
+// and the same tests as the one-by-one loop, so the pixels are identical.
+inline void FlatOpaqueSpanWide(uint32_t* prow, float* drow, int x0, int x1, float z, float dzdx,
+                               uint32_t colour) {
+  int x = x0;
+#if defined(__SSE2__)
+  const __m128 vz = _mm_set1_ps(z), vdz = _mm_set1_ps(dzdx), four = _mm_set1_ps(4);
+  const __m128i vc = _mm_set1_epi32(static_cast<int>(colour));
+  __m128 idx = _mm_setr_ps(0, 1, 2, 3);
+  for (; x + 3 <= x1; x += 4, idx = _mm_add_ps(idx, four)) {
+    const __m128 zz = _mm_add_ps(vz, _mm_mul_ps(vdz, idx));
+    const __m128 old = _mm_loadu_ps(drow + x);
+    const __m128 nearer = _mm_cmplt_ps(zz, old);
+    const int mask = _mm_movemask_ps(nearer);
+    if (mask == 0) continue;
+    if (mask == 15) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(prow + x), vc);
+      _mm_storeu_ps(drow + x, zz);
+      continue;
+    }
+    const __m128i m = _mm_castps_si128(nearer);
+    const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prow + x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(prow + x),
+                     _mm_or_si128(_mm_and_si128(m, vc), _mm_andnot_si128(m, px)));
+    _mm_storeu_ps(drow + x, _mm_or_ps(_mm_and_ps(nearer, zz), _mm_andnot_ps(nearer, old)));
+  }
+#endif
+  for (; x <= x1; ++x) {
+    const float zz = z + dzdx * static_cast<float>(x - x0);
+    if (zz < drow[x]) {
+      prow[x] = colour;
+      drow[x] = zz;
+    }
+  }
+}
+
+template <bool kWide, bool kVary, bool kTex, bool kBlend>
+void FillSpans(const Target& t, const Shade& sh, Setup& s) {
+  // Attribute slots: colour first (screen-linear, like Gouraud hardware), then 1/w, u/w, v/w
+  // (divided back by 1/w per pixel, so textures do not swim with depth).
+  constexpr int kColorAttr = 0, kInvWAttr = kVary ? 3 : 0, kUvAttr = kInvWAttr + 1;
+  constexpr int kAttrs = (kVary ? 3 : 0) + (kTex ? 3 : 0);
+  const float texW = static_cast<float>(sh.texW), texH = static_cast<float>(sh.texH);
+  for (int py = s.row0; py <= s.row1; ++py) {
+    int64_t lo, hi;
+    if (!RowSpan<kWide>(t, s, lo, hi)) continue;
     const int x0 = static_cast<int>(lo), x1 = static_cast<int>(hi);
     const float fx = x0 + 0.5f - s.originX, fy = py + 0.5f - s.originY;
     const float z = s.z0 + s.dzdx * fx + s.dzdy * fy;
@@ -195,6 +276,10 @@ void FillSpans(const Target& t, const Shade& sh, Setup& s) {
     float* drow = t.depth + static_cast<size_t>(py) * t.depthPitch;
     if constexpr (kAttrs == 0) {
       const uint32_t opaque = 0xFF000000u | s.rgb;
+      if constexpr (kWide && !kBlend) {
+        FlatOpaqueSpanWide(prow, drow, x0, x1, z, s.dzdx, opaque);
+        continue;
+      }
       for (int x = x0, i = 0; x <= x1; ++x, ++i) {
         float zz = z + s.dzdx * static_cast<float>(i);
         if (zz < drow[x]) {
@@ -254,6 +339,28 @@ void FillSpans(const Target& t, const Shade& sh, Setup& s) {
   }
 }
 
+template <bool kWide>
+void FillSpansOf(int mode, const Target& t, const Shade& sh, Setup& s) {
+  switch (mode) {
+    case 0:
+      return FillSpans<kWide, false, false, false>(t, sh, s);
+    case 1:
+      return FillSpans<kWide, false, false, true>(t, sh, s);
+    case 2:
+      return FillSpans<kWide, false, true, false>(t, sh, s);
+    case 3:
+      return FillSpans<kWide, false, true, true>(t, sh, s);
+    case 4:
+      return FillSpans<kWide, true, false, false>(t, sh, s);
+    case 5:
+      return FillSpans<kWide, true, false, true>(t, sh, s);
+    case 6:
+      return FillSpans<kWide, true, true, false>(t, sh, s);
+    default:
+      return FillSpans<kWide, true, true, true>(t, sh, s);
+  }
+}
+
 // Rasterizes one triangle whose corners are in front of the camera (w > 0) and are expected to
 // appear clockwise on screen; anything else (including slivers that snap flat) is skipped.
 void RasterTriangle(const Target& t, const Shade& sh, const ClipVert& v0, const ClipVert& v1,
@@ -292,6 +399,20 @@ void RasterTriangle(const Target& t, const Shade& sh, const ClipVert& v0, const 
     s.edgeA[k] = -kSubPixel * dY;
     s.edgeK[k] = dX * (firstPy - Y[i]) - dY * (kHalfSubPixel - X[i]) - (topLeft ? 0 : 1);
     s.edgeStep[k] = kSubPixel * dX;
+    // Left bounds are ceil(-k / a) = floor((a - 1 - k) / a) with k growing by the step; right
+    // bounds floor(k / -a).
+    EdgeWalk& w = s.walk[k];
+    const int64_t a = s.edgeA[k];
+    w.side = a > 0 ? 1 : (a < 0 ? -1 : 0);
+    if (w.side != 0) {
+      const int64_t m = a > 0 ? a - 1 - s.edgeK[k] : s.edgeK[k];
+      const int64_t dm = a > 0 ? -s.edgeStep[k] : s.edgeStep[k];
+      w.d = a > 0 ? a : -a;
+      w.q = FloorDiv(m, w.d);
+      w.r = m - w.q * w.d;
+      w.dq = FloorDiv(dm, w.d);
+      w.dr = dm - w.dq * w.d;
+    }
   }
 
   // Gradients of an attribute over the screen, from the snapped corner positions.
@@ -330,32 +451,10 @@ void RasterTriangle(const Target& t, const Shade& sh, const ClipVert& v0, const 
   }
 
   const int mode = (vary ? 4 : 0) | (tex ? 2 : 0) | (sh.blend ? 1 : 0);
-  switch (mode) {
-    case 0:
-      FillSpans<false, false, false>(t, sh, s);
-      break;
-    case 1:
-      FillSpans<false, false, true>(t, sh, s);
-      break;
-    case 2:
-      FillSpans<false, true, false>(t, sh, s);
-      break;
-    case 3:
-      FillSpans<false, true, true>(t, sh, s);
-      break;
-    case 4:
-      FillSpans<true, false, false>(t, sh, s);
-      break;
-    case 5:
-      FillSpans<true, false, true>(t, sh, s);
-      break;
-    case 6:
-      FillSpans<true, true, false>(t, sh, s);
-      break;
-    default:
-      FillSpans<true, true, true>(t, sh, s);
-      break;
-  }
+  if (gSpanFill == SpanFill::Wide)
+    FillSpansOf<true>(mode, t, sh, s);
+  else
+    FillSpansOf<false>(mode, t, sh, s);
 }
 
 float Determinant3(const Matrix4x4& m) {
@@ -511,6 +610,8 @@ void DrawMesh(FrameBuffer& fb, const Mesh& mesh, const Matrix4x4& model, const M
     for (int k = 1; k + 1 < n; ++k) RasterTriangle(t, sh, cv[0], cv[k], cv[k + 1]);
   }
 }
+
+void SetSpanFill(SpanFill fill) { gSpanFill = fill; }
 
 Vector3 ProjectToScreen(Vector3 point, const Matrix4x4& view, const Matrix4x4& proj, int width,
                         int height) {

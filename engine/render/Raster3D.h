@@ -39,6 +39,12 @@ struct Light3D {
 void DrawMesh(FrameBuffer& fb, const Mesh& mesh, const Matrix4x4& model, const Matrix4x4& view,
               const Matrix4x4& proj, const Material3D& mat, const Light3D& light);
 
+// How triangles' spans are filled: the wide path (edge bounds stepped from row to row, flat
+// spans four pixels at a time; the default) or the plain one, pixel by pixel with a division per
+// edge and row, kept as the reference the wide path must match to the bit.
+enum class SpanFill { Wide, Reference };
+void SetSpanFill(SpanFill fill);
+
 // Where a world point lands on a width x height screen (pixel units, y down, pixel centres at
 // .5). z is the point's view-space depth: negative or zero means behind the camera, and x/y are
 // then meaningless.

@@ -1,10 +1,13 @@
 // The frame's own fills and blits against the renderer's: the same screens drawn both ways look
 // the same to within a small tolerance (filtering and rounding differ by a level or two, edges
-// of shapes by a pixel).
+// of shapes by a pixel). The 3D rasterizer's wide spans against its plain reference: the same
+// pixels to the bit.
 #include "tests/scenes/ShellScenario.h"
 
+#include "duel/GameplayDesign.h"
 #include "engine/harness/Modules.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Raster3D.h"
 
 #include <SDL.h>
 
@@ -88,6 +91,68 @@ INSTANTIATE_TEST_SUITE_P(Screens, DrawPath,
                                            ScreenCase{"DuelModePanel", 5,
                                                       [] { play::Seconds(1.5); }}),
                          [](const auto& info) { return info.param.label; });
+
+class SpanPath : public ShellScenario, public ::testing::WithParamInterface<ScreenCase> {
+ protected:
+  void TearDown() override {
+    eng::SetSpanFill(eng::SpanFill::Wide);
+    ShellScenario::TearDown();
+  }
+};
+
+std::vector<uint32_t> DrawSpans(eng::SpanFill fill) {
+  eng::SetSpanFill(fill);
+  return Draw(eng::FillPath::Direct);
+}
+
+TEST_P(SpanPath, WideSpansDrawExactlyTheReferencePixels) {
+  ASSERT_TRUE(eng::Graphics::Init());
+  eng::InstallEngineModules();
+  Load(GetParam().scene);
+  GetParam().play();
+  const std::vector<uint32_t> reference = DrawSpans(eng::SpanFill::Reference);
+  const std::vector<uint32_t> wide = DrawSpans(eng::SpanFill::Wide);
+  size_t differ = 0, first = reference.size();
+  for (size_t i = 0; i < reference.size(); ++i)
+    if (reference[i] != wide[i]) {
+      if (!differ) first = i;
+      ++differ;
+    }
+  EXPECT_EQ(differ, 0u) << "first at x " << first % eng::Graphics::kWidth << ", y "
+                        << first / eng::Graphics::kWidth;
+}
+
+// A duel mid-swing (two players, both picks made), the result of a won match (the stage, its
+// balloons and confetti seen by the end camera), and the card board seen straight on.
+INSTANTIATE_TEST_SUITE_P(
+    Screens, SpanPath,
+    ::testing::Values(ScreenCase{"DuelRound", 5,
+                                 [] {
+                                   play::Seconds(1.5);
+                                   play::Tap<eng::Button>("ModeSet", 1);
+                                   play::Seconds(1);
+                                   play::Tap<eng::Button>("Player1SelectMove", 1);
+                                   play::Tap<eng::Button>("Player2SelectMove", 3);
+                                   play::Seconds(0.8);
+                                 }},
+                      ScreenCase{"DuelResult", 5,
+                                 [] {
+                                   play::Seconds(1.5);
+                                   play::Tap<eng::Button>("ModeSet", 1);
+                                   play::Seconds(1);
+                                   auto* duel =
+                                       eng::World::Get().FindObjectOfType<GameplayDesign>();
+                                   ASSERT_NE(duel, nullptr);
+                                   duel->player2Health = 1;
+                                   play::Tap<eng::Button>("Player1SelectMove", 1);
+                                   play::Tap<eng::Button>("Player2SelectMove", 3);
+                                   ASSERT_NE(play::SecondsUntil([&] { return duel->allowSlap; }, 8),
+                                             -1);
+                                   play::TapAt({640, 330});
+                                   play::Seconds(6);
+                                 }},
+                      ScreenCase{"CardBoard", scenes::kCardMatch, [] { play::Seconds(2.5); }}),
+    [](const auto& info) { return info.param.label; });
 
 }  // namespace
 }  // namespace shelltest
