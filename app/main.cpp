@@ -33,6 +33,10 @@ int main(int argc, char** argv) {
     std::cout << eng::UsageText();
     return 0;
   }
+  if (parsed.ok() && parsed.options.version) {
+    std::cout << "duoplay " DUOPLAY_VERSION "\n";
+    return 0;
+  }
   if (!parsed.ok()) {
     std::cerr << "duoplay: " << parsed.error << "\n";
     return 2;

@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev librsvg2-common
   fonts-comic-neue xdg-utils nlohmann-json3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang-format
+  xvfb xauth x11-utils xdotool desktop-file-utils  # the window and install tests
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Application.h"
 #include "engine/core/RunState.h"
 #include "engine/core/Trace.h"
 
@@ -84,7 +85,7 @@ std::unordered_map<std::string, AudioClipPtr>& Loaded() {
 AudioClipPtr AudioClip::Load(const std::string& path) {
   namespace fs = std::filesystem;
   fs::path full =
-      fs::path(path).is_absolute() ? fs::path(path) : fs::path(DUOPLAY_SOURCE_DIR "/assets") / path;
+      fs::path(path).is_absolute() ? fs::path(path) : fs::path(Application::assetsPath()) / path;
   auto& cache = Loaded();
   std::string key = full.lexically_normal().string();
   if (auto it = cache.find(key); it != cache.end()) return it->second;

@@ -25,8 +25,8 @@ class AudioClip {
 
   static AudioClipPtr FromPcm16(std::string name, const int16_t* samples, size_t count);
   // Loads a WAV or OGG file through SDL_mixer (downmixed to mono, resampled to 44.1 kHz).
-  // A relative path is taken from the project's assets/ folder. Loaded clips are cached by
-  // path; a file that cannot be read logs a warning and gives nullptr.
+  // A relative path is taken from the game's assets folder (Application::assetsPath()). Loaded
+  // clips are cached by path; a file that cannot be read logs a warning and gives nullptr.
   static AudioClipPtr Load(const std::string& path);
 
   const std::string& name() const { return name_; }

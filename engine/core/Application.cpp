@@ -4,6 +4,7 @@
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 
+#include <SDL.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -132,6 +133,18 @@ void Application::OpenURL(const std::string& url) {
 }
 
 void Application::SetUrlOpener(const std::string& program) { S().opener = program; }
+
+const std::string& Application::assetsPath() {
+  static const std::string path = [] {
+    std::string base;
+    if (char* b = SDL_GetBasePath()) {  // the executable's folder, with a trailing slash
+      base = b;
+      SDL_free(b);
+    }
+    return base + DUOPLAY_ASSETS_FROM_EXE;
+  }();
+  return path;
+}
 
 std::string Application::picturesPath() { return dataPath() + "/pictures"; }
 

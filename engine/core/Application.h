@@ -27,6 +27,10 @@ class Application {
   // Where saved data lives. Default: $XDG_DATA_HOME (or ~/.local/share) / identifier().
   static std::string dataPath();
   static void SetDataPath(const std::string& path);
+  // The game's assets (pictures, sounds, the shipped configuration), found from the
+  // executable's own folder: share/duoplay/assets beside bin/ in an install, the link to the
+  // source tree's assets/ in a build tree. Fixed for the process.
+  static const std::string& assetsPath();
   // Where the player's saved pictures go (F12 in the window): dataPath() + "/pictures".
   static std::string picturesPath();
   // Package name, default "com.duoplay.playground".

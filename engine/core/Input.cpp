@@ -69,11 +69,17 @@ bool Input::cursorVisible() { return S().cursorVisible; }
 void Input::setCursorVisible(bool v) { S().cursorVisible = v; }
 
 namespace {
-const std::pair<std::string_view, KeyCode> kNamed[] = {
-    {"escape", KeyCode::Escape}, {"space", KeyCode::Space},         {"return", KeyCode::Return},
-    {"enter", KeyCode::Return},  {"backspace", KeyCode::Backspace}, {"tab", KeyCode::Tab},
-    {"left", KeyCode::Left},     {"right", KeyCode::Right},         {"up", KeyCode::Up},
-    {"down", KeyCode::Down}};
+const std::pair<std::string_view, KeyCode> kNamed[] = {{"escape", KeyCode::Escape},
+                                                       {"space", KeyCode::Space},
+                                                       {"return", KeyCode::Return},
+                                                       {"enter", KeyCode::Return},
+                                                       {"backspace", KeyCode::Backspace},
+                                                       {"tab", KeyCode::Tab},
+                                                       {"left", KeyCode::Left},
+                                                       {"right", KeyCode::Right},
+                                                       {"up", KeyCode::Up},
+                                                       {"down", KeyCode::Down},
+                                                       {"f11", KeyCode::F11}};
 constexpr std::string_view kLettersAndDigits = "abcdefghijklmnopqrstuvwxyz0123456789";
 }  // namespace
 

@@ -60,6 +60,7 @@ enum class KeyCode {
   Alpha7,
   Alpha8,
   Alpha9,
+  F11,
   Count
 };
 
@@ -98,7 +99,7 @@ class Input {
   static bool multiTouchEnabled();
   static void setMultiTouchEnabled(bool on);
   // The one list of key names the game knows, lower case: escape, space, return, enter,
-  // backspace, tab, left, right, up, down, a-z and 0-9. Scripts and the window use it.
+  // backspace, tab, left, right, up, down, f11, a-z and 0-9. Scripts and the window use it.
   static std::span<const std::string_view> KeyNames();
   static std::optional<KeyCode> KeyFromName(std::string_view name);
   // Pads are numbered from 1 in the order they were connected; up to kMaxPads take part.

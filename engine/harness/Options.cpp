@@ -54,6 +54,7 @@ std::string Text(std::string Options::*field, Options& o, const std::string& v) 
 const std::vector<OptionDef>& Definitions() {
   static const std::vector<OptionDef> defs = {
       {"help", "", "print this help and exit", {}, &Options::help},
+      {"version", "", "print the version and exit", {}, &Options::version},
       {"headless",
        "",
        "run without a window, one fixed clock step per frame",

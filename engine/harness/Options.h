@@ -1,6 +1,6 @@
 // The command line of duoplay. Parsing only: files are not checked here and nothing runs;
 // the caller prints `error` and exits with code 2 when the parse fails, and prints
-// UsageText() and exits 0 for --help.
+// UsageText() and exits 0 for --help, and prints the version and exits 0 for --version.
 //
 // Options take `--opt value` or `--opt=value` and may appear anywhere, also after a
 // sub-command. A value that starts with `--` is not taken as the next option's value
@@ -29,6 +29,7 @@ struct Options {
   bool offline = false;
   std::string config;  // settings file, empty when none
   bool help = false;
+  bool version = false;              // print the version and exit
   std::vector<std::string> command;  // sub-command words, e.g. {"analytics", "summary"}
 };
 

@@ -45,13 +45,13 @@ std::vector<std::function<void()>>& Installers() {
 
 // The window shows the frame drawn on the CPU through its own surface: no renderer and no GL
 // context (which would load a whole GL stack for one copy a frame).
-struct WindowState {
+struct SdlWindow {
   SDL_Window* window = nullptr;
   SDL_Rect view{0, 0, 0, 0};  // where the frame lands in the window, letterboxed
 };
 
-WindowState& W() {
-  static WindowState w;
+SdlWindow& W() {
+  static SdlWindow w;
   return w;
 }
 
@@ -93,6 +93,12 @@ Vector2 ToLogical(int x, int y) {
   if (v.w <= 0 || v.h <= 0) return {static_cast<float>(x), static_cast<float>(y)};
   return {static_cast<float>(x - v.x) * Graphics::kWidth / static_cast<float>(v.w),
           static_cast<float>(y - v.y) * Graphics::kHeight / static_cast<float>(v.h)};
+}
+
+// Seconds of the wall clock, for what the window does outside the game's clock.
+double WallSeconds() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 bool gDrawSystemAdded = false;
@@ -149,6 +155,9 @@ int Runner::Start(const Options& options, const std::vector<ScriptCommand>& scri
   Application::SetHeadless(options.headless);
   Application::SetDataPath(options.dataDir);
   PlayerPrefs::Open(options.dataDir);
+  window_ = WindowState{};
+  window_.Load();
+  cursorShown_ = true;
   Random::Seed(options.seed.value_or(
       options.headless
           ? 1
@@ -161,6 +170,7 @@ int Runner::Start(const Options& options, const std::vector<ScriptCommand>& scri
                                      std::chrono::system_clock::now().time_since_epoch())
                                      .count());
   Time::setTimeScale(1);
+  gameFullScreen_ = Screen::fullScreen();
 
   if (!Graphics::Init()) {
     std::cerr << "duoplay: cannot create the frame picture\n";
@@ -175,6 +185,9 @@ int Runner::Start(const Options& options, const std::vector<ScriptCommand>& scri
     World::Get().AddSystem(World::Phase::EndOfFrame, [] { PlayerPrefs::FlushIfDirty(); });
     World::Get().AddSystem(World::Phase::FrameStart, [] {
       if (gActive) gActive->RunDue(Time::realtimeExact());
+    });
+    World::Get().AddSystem(World::Phase::Input, [] {
+      if (gActive) gActive->WindowKeys();
     });
   }
   gActive = this;
@@ -212,13 +225,30 @@ bool Runner::InitWindow() {
     return false;
   }
   auto& w = W();
+  // The size and full-screen state of the last run; a stored size larger than the display's
+  // usable area shrinks to fit it.
+  int width = window_.width(), height = window_.height();
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= WindowState::kMinWidth &&
+      usable.h >= WindowState::kMinHeight) {
+    width = std::min(width, usable.w);
+    height = std::min(height, usable.h);
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (window_.fullScreen()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   w.window = SDL_CreateWindow("Duo Playground", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              Graphics::kWidth, Graphics::kHeight,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                              width, height, flags);
   if (!w.window) {
     std::cerr << "duoplay: cannot open a window: " << SDL_GetError() << "\n";
     return false;
   }
+  SDL_SetWindowMinimumSize(w.window, WindowState::kMinWidth, WindowState::kMinHeight);
+  window_.PointerMoved(WallSeconds());
+  // The window as SDL made it: the size it has out of full screen, and full screen or not.
+  const bool full = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                    SDL_WINDOW_FULLSCREEN_DESKTOP;
+  Trace::Emit("window",
+              {{"event", "open"}, {"width", width}, {"height", height}, {"fullScreen", full}});
   // No vsync and no renderer: the loop paces itself to the target frame rate, and each frame
   // is copied into the window's own surface. Without the hint SDL would open a GL context to
   // decide whether to back the surface with a texture.
@@ -460,7 +490,8 @@ void Runner::PumpWindowEvents() {
         Application::Quit();
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT) {
+        // A click that brings the window back does not tap the game.
+        if (e.button.button == SDL_BUTTON_LEFT && !window_.background()) {
           Input::QueuePointerMove(ToLogical(e.button.x, e.button.y));
           Input::QueuePointerDown(ToLogical(e.button.x, e.button.y));
         }
@@ -469,11 +500,12 @@ void Runner::PumpWindowEvents() {
         if (e.button.button == SDL_BUTTON_LEFT) Input::QueuePointerUp();
         break;
       case SDL_MOUSEMOTION:
+        window_.PointerMoved(WallSeconds());
         Input::QueuePointerMove(ToLogical(e.motion.x, e.motion.y));
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
-        if (e.key.repeat) break;
+        if (e.key.repeat || window_.background()) break;
         if (e.key.keysym.sym == SDLK_F12) {
           // The player keeps a picture of the screen in the pictures folder (the gallery).
           if (e.type == SDL_KEYDOWN)
@@ -499,16 +531,31 @@ void Runner::PumpWindowEvents() {
         OnPadEvent(e);
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !backgrounded_) {
-          backgrounded_ = true;
-          Trace::Emit("app", {{"state", "background"}});
-          World::Get().SendApplicationPause(true);
-        } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED ||
-                    e.window.event == SDL_WINDOWEVENT_SHOWN) &&
-                   backgrounded_) {
-          backgrounded_ = false;
-          Trace::Emit("app", {{"state", "foreground"}});
-          World::Get().SendApplicationPause(false);
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_MINIMIZED:
+            OnBackgroundChange(window_.SetMinimised(true));
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_SHOWN:
+            OnBackgroundChange(window_.SetMinimised(false));
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            OnBackgroundChange(window_.SetFocusLost(true));
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            OnBackgroundChange(window_.SetFocusLost(false));
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // Only the size the player gave the window is kept, not a full-screen or
+            // maximised one.
+            if ((SDL_GetWindowFlags(W().window) &
+                 (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) == 0 &&
+                !window_.fullScreen())
+              window_.SetWindowedSize(e.window.data1, e.window.data2);
+            break;
+          default:
+            break;
         }
         break;
       default:
@@ -520,10 +567,16 @@ void Runner::PumpWindowEvents() {
 void Runner::Present() {
   auto& w = W();
   if (!w.window) return;
-  // The window follows the game's screen settings.
+  // Full screen as F11 or the game asked; the cursor as the game and the idle time say.
   bool full = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  if (full != Screen::fullScreen())
-    SDL_SetWindowFullscreen(w.window, Screen::fullScreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (full != window_.fullScreen())
+    SDL_SetWindowFullscreen(w.window, window_.fullScreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  bool cursor = Input::cursorVisible() && window_.CursorShown(WallSeconds());
+  if (cursor != cursorShown_) {
+    cursorShown_ = cursor;
+    SDL_ShowCursor(cursor ? SDL_ENABLE : SDL_DISABLE);
+    Trace::Emit("window", {{"event", "cursor"}, {"visible", cursor}});
+  }
   if (Screen::neverSleep() == SDL_IsScreenSaverEnabled()) {
     if (Screen::neverSleep())
       SDL_DisableScreenSaver();
@@ -559,6 +612,12 @@ void Runner::Step() {
   double dt = step_;
   if (!options_.headless) {
     PumpWindowEvents();
+    if (window_.background()) {
+      // No frames in the background, as on a phone: wait for the window's events.
+      SDL_WaitEventTimeout(nullptr, 100);
+      if (Application::QuitRequested()) finished_ = true;
+      return;
+    }
     uint64_t now = SDL_GetPerformanceCounter();
     dt = static_cast<double>(now - lastCounter_) /
          static_cast<double>(SDL_GetPerformanceFrequency());
@@ -594,6 +653,31 @@ void Runner::Step() {
     finished_ = true;
 }
 
+void Runner::WindowKeys() {
+  if (Input::GetKeyDown(KeyCode::F11)) window_.ToggleFullScreen();
+  // The game's own request counts when it changes (a screen asking for full screen).
+  if (Screen::fullScreen() != gameFullScreen_) {
+    gameFullScreen_ = Screen::fullScreen();
+    window_.SetFullScreen(gameFullScreen_);
+  }
+}
+
+// The same steps as a script's background command: the pause notification, and on the way
+// back the real clock moved on by the time away.
+void Runner::OnBackgroundChange(WindowState::Change change) {
+  if (change == WindowState::Change::ToBackground) {
+    backgroundSince_ = WallSeconds();
+    Trace::Emit("app", {{"state", "background"}, {"reason", window_.reason()}});
+    World::Get().SendApplicationPause(true);
+  } else if (change == WindowState::Change::ToForeground) {
+    const double away = std::max(0.0, WallSeconds() - backgroundSince_);
+    Time::Jump(away);
+    lastCounter_ = SDL_GetPerformanceCounter();
+    Trace::Emit("app", {{"state", "foreground"}, {"seconds", away}});
+    World::Get().SendApplicationPause(false);
+  }
+}
+
 void Runner::Stop() {
   if (stopped_) return;
   stopped_ = true;
@@ -606,7 +690,7 @@ void Runner::Stop() {
   Haptics::Shutdown();
   auto& w = W();
   if (w.window) SDL_DestroyWindow(w.window);
-  w = WindowState{};
+  w = SdlWindow{};
   Trace::Close();
   if (gActive == this) gActive = nullptr;
 }

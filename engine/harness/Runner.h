@@ -4,6 +4,7 @@
 
 #include "engine/harness/Options.h"
 #include "engine/harness/Script.h"
+#include "engine/harness/WindowState.h"
 
 #include <functional>
 #include <string>
@@ -51,6 +52,10 @@ class Runner {
   void PumpWindowEvents();
   void Present();
   bool InitWindow();
+  // F11 and the game's full-screen requests, once a frame after the input is sampled.
+  void WindowKeys();
+  // The window went to the background (minimised, focus lost) or came back from it.
+  void OnBackgroundChange(WindowState::Change change);
 
   Options options_;
   std::vector<ScriptCommand> script_;
@@ -61,7 +66,10 @@ class Runner {
   double stopAt_ = 0;
   bool finished_ = false;
   bool stopped_ = true;
-  bool backgrounded_ = false;
+  WindowState window_;
+  bool gameFullScreen_ = false;  // the game's last Screen::fullScreen() request
+  double backgroundSince_ = 0;   // wall clock when the window went to the background
+  bool cursorShown_ = true;
   bool presented_ = false;  // the first frame has reached the window
   // The connected game controllers by pad number (index 0 is pad 1); -1 where none is.
   int pads_[4] = {-1, -1, -1, -1};

@@ -1,5 +1,6 @@
 #include "engine/render/Graphics.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/RunState.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
@@ -46,7 +47,7 @@ struct State {
   SDL_Surface* frame = nullptr;
   SDL_Renderer* renderer = nullptr;
   FrameBuffer fb;
-  std::string assetRoot = DUOPLAY_SOURCE_DIR "/assets";
+  std::string assetRoot = Application::assetsPath();
   std::unordered_map<std::string, std::shared_ptr<Texture>> textures;
   std::unordered_set<const Texture*> live;  // every Texture made here, to drop renderer textures
   std::map<int, TTF_Font*> fonts;
@@ -89,7 +90,7 @@ Light3D DefaultLight() {
       s.textures.clear();
       s.texts.clear();
       s.textOrder.clear();
-      s.assetRoot = DUOPLAY_SOURCE_DIR "/assets";
+      s.assetRoot = Application::assetsPath();
       s.light = DefaultLight();
       s.clip = SDL_Rect{0, 0, Graphics::kWidth, Graphics::kHeight};
     },
