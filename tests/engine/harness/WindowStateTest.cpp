@@ -16,6 +16,7 @@ using namespace eng;
 namespace {
 
 using Change = WindowState::Change;
+using play::PrintTo;
 
 // A run of window events and how the app's background state answers each.
 struct Step {
