@@ -341,12 +341,14 @@ void GameplayDesign::CloseAllPanels() {
   ClosePanel(player2Bar_Popup);
 }
 
-void GameplayDesign::ShowResult(const std::string& text) {
+void GameplayDesign::ShowResult(const std::string& text, bool playerWon) {
   Later(this, kResultPopupAfter, [](GameplayDesign&) {
     if (UIController* hub = UIController::instace.get()) hub->Open_LevelFailed();
   });
   if (txLevelStatus) txLevelStatus->text = text;
-  Note("result", {{"text", text}, {"camera", "Cam3"}});
+  SetActive(WinLook, playerWon);
+  SetActive(TryAgainLook, !playerWon);
+  Note("result", {{"text", text}, {"camera", "Cam3"}, {"look", playerWon ? "win" : "try again"}});
   const std::string scene = eng::SceneManager::activeSceneName();
   ByteBrewAnalytics::With([&](ByteBrewAnalytics& a) { a.LevelCompleted(scene); });
 }
@@ -366,7 +368,8 @@ void GameplayDesign::ResetBothPlayer() {
     SetActive(Cam1, false);
     if (player1Handler) player1Handler->State_Fail();
     if (player2Handler) player2Handler->State_Win();
-    ShowResult(mode == Mode::PlayerVsPlayer ? "Player 2 Win" : "Player Pc Win");
+    const bool twoPlayers = mode == Mode::PlayerVsPlayer;
+    ShowResult(twoPlayers ? "Player 2 Win" : "Player Pc Win", /*playerWon=*/twoPlayers);
     return;
   }
   if (player2Health <= 0) {
@@ -385,7 +388,7 @@ void GameplayDesign::ResetBothPlayer() {
     CloseAllPanels();
     if (player1Handler) player1Handler->State_Win();
     if (player2Handler) player2Handler->State_Fail();
-    ShowResult("Player 1 Win");
+    ShowResult("Player 1 Win", /*playerWon=*/true);
     return;
   }
 

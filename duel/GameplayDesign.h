@@ -50,6 +50,9 @@ class GameplayDesign : public Singleton<GameplayDesign> {
   eng::Ref<eng::GameObject> BeepSound;
   // The result line on the result popup.
   eng::Ref<eng::Text> txLevelStatus;
+  // The result popup's two looks: the winner's gold stars when a player won, a friendly "try
+  // again" picture when the computer won (a child who lost gets no prize).
+  eng::Ref<eng::GameObject> WinLook, TryAgainLook;
 
   void Awake() override;
   void Start() override;
@@ -79,8 +82,8 @@ class GameplayDesign : public Singleton<GameplayDesign> {
   // The round winner's slap, from a tap or the computer; the round ends 0.45 s later.
   void Slap();
   void CloseAllPanels();
-  // The result line, the popup 3 s later and the match's analytics.
-  void ShowResult(const std::string& text);
+  // The result line and look, the popup 3 s later and the match's analytics.
+  void ShowResult(const std::string& text, bool playerWon);
 
   // The mode panel answers its first tap only: a second one while it closes would switch the
   // mode after the first round was dealt.

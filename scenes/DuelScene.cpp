@@ -1,5 +1,5 @@
 // kSlapDuel, "SlapDuel": two fighters across a table in a bright playroom, the three camera
-// rigs, the mode choice, each player's three pick buttons on their own half of the screen, the
+// rigs, the mode choice, each player's three pick buttons at their own edge of the screen, the
 // two health bars, the tap-to-slap prompt, confetti, and the hub's result and exit popups.
 #include "duel/AnimationEvents.h"
 #include "duel/CharacterHandler.h"
@@ -150,17 +150,19 @@ Card AddCard(GameObject* canvas, const std::string& name, Vector2 anchor, Vector
   return c;
 }
 
-// Rock, paper and scissors for one player, on that player's half of the screen.
+// Rock, paper and scissors for one player: a column at that player's own edge of the screen,
+// under the health bar, so the fighters in the middle (a slap and its reaction) stay in view
+// while the next picks are dealt.
 eng::AnimatedPanel* BuildPickPanel(GameObject* canvas, GameObject* duel, int player) {
   const bool left = player == 1;
   const std::string op = left ? "Player1SelectMove" : "Player2SelectMove";
-  Card c = AddCard(canvas, left ? "player1Ui_Popup" : "player2Ui_Popup", {left ? 0.f : 1.f, 0},
-                   {left ? 40.f : -40.f, 28}, {540, 190}, left ? kPlayer1 : kPlayer2);
+  Card c = AddCard(canvas, left ? "player1Ui_Popup" : "player2Ui_Popup", {left ? 0.f : 1.f, 0.5f},
+                   {left ? 24.f : -24.f, -48}, {190, 540}, left ? kPlayer1 : kPlayer2);
   const char* pictures[] = {"handgame/left-rock.svg", "handgame/left-papper.svg",
                             "handgame/left-secor.svg"};
   for (int move = 1; move <= 3; ++move) {
     GameObject* bubble = eng::UI::CreateObject("Bubble" + std::to_string(move), c.card);
-    kit::Rect(bubble)->Anchor({0.5f, 0.5f}, {(move - 2) * 172.f, 0});
+    kit::Rect(bubble)->Anchor({0.5f, 0.5f}, {0, (2 - move) * 172.f});
     kit::Rect(bubble)->SetSize({148, 148});
     auto* back = bubble->AddComponent<eng::Image>();
     back->setColor(kit::kCream);
@@ -284,13 +286,29 @@ eng::AnimatedPanel* BuildModePopup(GameObject* canvas, GameObject* duel, UIContr
   return p.anim;
 }
 
-// The hub's result popup: who won, and home or play again.
-eng::Text* BuildResultPopup(GameObject* canvas, UIController* hub) {
+// The hub's result popup: who won, and home or play again. A player's win shows three gold
+// stars ("WinStars"); the computer's win a smiling face with a green "again" arrow ("TryAgain").
+struct ResultPopup {
+  eng::Text* status = nullptr;
+  GameObject* winLook = nullptr;
+  GameObject* tryAgainLook = nullptr;
+};
+
+ResultPopup BuildResultPopup(GameObject* canvas, UIController* hub) {
   GameObject* h = hub->gameObject();
+  ResultPopup out;
   kit::Popup p = kit::AddPopup(canvas, "LevelFailed_PopUp", "", {820, 500}, nullptr, "");
+  out.winLook = eng::UI::CreateObject("WinStars", p.panel);
+  kit::Rect(out.winLook)->Stretch();
   for (int i = 0; i < 3; ++i)
-    kit::AddImage(p.panel, "Star" + std::to_string(i), "ui/star_full.svg", {0.5f, 1},
-                  {(i - 1) * 130.f, -40 - (i == 1 ? 0.f : 24.f)}, {120, 120});
+    kit::AddImage(out.winLook, "Star" + std::to_string(i), "ui/star_full.svg", {0.5f, 1},
+                  {(i - 1) * 130.f, -40 - (i == 1 ? 0.f : 24.f)}, {120, 120})
+        ->raycastTarget = false;
+  eng::Image* again =
+      kit::AddImage(p.panel, "TryAgain", "ui/try_again.svg", {0.5f, 1}, {0, 70}, {190, 190});
+  again->raycastTarget = false;
+  out.tryAgainLook = again->gameObject();
+  out.tryAgainLook->SetActive(false);
   eng::Text* status =
       kit::AddLabel(p.panel, "txLevelStatus", "", 80, {0.5f, 0.5f}, {0, 10}, {760, 110});
   status->setColor(kit::kYellow);
@@ -301,7 +319,8 @@ eng::Text* BuildResultPopup(GameObject* canvas, UIController* hub) {
                                        {110, 40}, {150, 150}, h, "Replay_Btn", 0);
   kit::AddAdBreak(p.root, {home, replay});
   hub->LevelFailed_PopUp = p.anim;
-  return status;
+  out.status = status;
+  return out;
 }
 
 // The duel's numbered sounds. 7 a pick, 9 the match end, 12 the slap, 13 the winner's cheer;
@@ -379,7 +398,7 @@ void BuildSlapDuel() {
 
   GameObject* popups = eng::UI::CreateCanvas("PopupCanvas", 10)->gameObject();
   eng::AnimatedPanel* modePanel = BuildModePopup(popups, duelObj, hub);
-  eng::Text* status = BuildResultPopup(popups, hub);
+  ResultPopup result = BuildResultPopup(popups, hub);
   kit::AddExitPopup(popups, hub);
   // How to play: pick a hand, win the round, tap to slap.
   kit::AddTutorial(popups, "SlapDuel",
@@ -406,7 +425,9 @@ void BuildSlapDuel() {
   duel->player1HealthBar = bar1.slider;
   duel->player2HealthBar = bar2.slider;
   duel->BeepSound = beep;
-  duel->txLevelStatus = status;
+  duel->txLevelStatus = result.status;
+  duel->WinLook = result.winLook;
+  duel->TryAgainLook = result.tryAgainLook;
 }
 
 }  // namespace scenes

@@ -1,9 +1,10 @@
 // kHandGameDuo: hand rock-paper-scissors for two players on one device. Player 1 (blue) owns
 // the left half, player 2 (red) the right half: each has a hand, three round stars at the top
-// and three choice buttons at the bottom, where a green check shows once they have chosen. The
-// outcome shows above the count; after three decided rounds the winner's badge and the final
-// box with home and replay appear. A home button (top left) and a restart button (top right)
-// are always at hand. World unit = 100 logical pixels.
+// (white until played, then gold for a won round and red for a lost one) and three choice
+// buttons at the bottom, where a green check shows once they have chosen. The outcome shows
+// above the count; after three decided rounds the winner's picture and the final box with home
+// and replay appear. A home button (top left) and a restart button (top right) are always at
+// hand; the back key opens the exit popup. World unit = 100 logical pixels.
 #include "ads/AdShown.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Synth.h"
@@ -21,6 +22,7 @@
 #include "games/handgame/MultiPlayers.h"
 #include "scenes/HandGameKit.h"
 #include "scenes/SceneKit.h"
+#include "shell/UIController.h"
 
 #include <memory>
 #include <string>
@@ -68,14 +70,14 @@ const std::vector<BurstSettings> kCelebration = {
      0.2f},
 };
 
-// One side's three stars, left to right, each over a smaller slot star in the side's colour.
-void AddStars(const char* prefix, const char* slotPicture, float firstX) {
-  auto slot = eng::Sprite::Load(slotPicture, kStarPpu);
+// One side's three stars, left to right, each over a white empty star: a round still to play.
+// A played round covers it with gold (won) or red (lost), the same shape, so the three looks
+// never mix up; no slot is red, so red only ever means a lost round.
+void AddStars(const char* prefix, float firstX) {
+  auto slot = eng::Sprite::Load("ui/star_empty.svg", kStarPpu);
   for (int n = 1; n <= 3; ++n) {
     Vector3 at = At(firstX + (n - 1) * kStarStep, 72);
-    AddSprite(std::string(prefix) + "Slot" + std::to_string(n), slot, at, kSlotOrder)
-        ->transform()
-        ->setLocalScale({0.7f, 0.7f, 1});
+    AddSprite(std::string(prefix) + "Slot" + std::to_string(n), slot, at, kSlotOrder);
     AddSprite(prefix + std::to_string(n), nullptr, at, kStarOrder);
   }
 }
@@ -118,6 +120,8 @@ void AddBoxButton(const std::string& name, const char* picture, Vector3 at, Game
 }  // namespace
 
 void BuildHandGameTwoPlayers() {
+  // The hub: its exit popup answers the back key.
+  UIController* hub = kit::AddHub(/*useButtons=*/false);
   AddCamera();
   kit::AddSoundManager();
   kit::AddBackgroundMusic();
@@ -128,8 +132,8 @@ void BuildHandGameTwoPlayers() {
 
   AddSprite("Counting", eng::Sprite::Load("handgame/count_1.svg", kPpu), At(640, 390), kCountOrder);
   AddSprite("FightText", nullptr, At(640, 138), kTextOrder);
-  AddStars("P1Star", "handgame/round_star_blue.svg", 200);
-  AddStars("P2Star", "handgame/round_star_red.svg", 940);
+  AddStars("P1Star", 200);
+  AddStars("P2Star", 940);
   auto check = eng::Sprite::Load("ui/button_yes.svg", kPpu);
   AddSprite("Player1Ready", check, At(304, 625), kTextOrder);
   AddSprite("Player2Ready", check, At(976, 625), kTextOrder);
@@ -138,13 +142,16 @@ void BuildHandGameTwoPlayers() {
   AddSound("FireworksSound", "sparkle");
   AddCelebration(kCelebration);
 
-  // The final: a veil and the box (faded in together), the winner's badge and the two buttons.
+  // The final: a veil and the box (faded in together), the winner's picture and the two
+  // buttons. The winner's picture is drawn on the box's own frame and lies exactly over it: the
+  // ribbon in the winner's colour with their number, their crowned badge between two cups.
+  constexpr float kBoxX = 640, kBoxY = 380;
   eng::SpriteRenderer* box = AddSprite(
-      "PopupBox", eng::Sprite::Load("handgame/final_box.svg", kPpu), At(640, 380), kBoxOrder);
+      "PopupBox", eng::Sprite::Load("handgame/final_box.svg", kPpu), At(kBoxX, kBoxY), kBoxOrder);
   AddSprite("PopupVeil", eng::Sprite::Load("ui/backdrop.svg", kPpu), {0, 0, 0}, kVeilOrder,
             box->gameObject())
       ->setColor({1, 1, 1, 0});
-  AddSprite("FinalText", nullptr, At(640, 340), kOnBoxOrder);
+  AddSprite("FinalText", nullptr, At(kBoxX, kBoxY), kOnBoxOrder);
 
   auto* game = GameObject::Create("MultiPlayers")->AddComponent<MultiPlayers>();
   AddBoxButton("HomeBtn", "ui/button_home.svg", At(530, 503), game->gameObject(), "Home");
@@ -160,8 +167,8 @@ void BuildHandGameTwoPlayers() {
                       eng::Sprite::Load("handgame/count_1.svg", kPpu),
                       eng::Sprite::Load("handgame/count_2.svg", kPpu),
                       eng::Sprite::Load("handgame/count_3.svg", kPpu)};
-  game->Player1Win = eng::Sprite::Load("handgame/winner_player1.svg", 136);
-  game->Player2Win = eng::Sprite::Load("handgame/winner_player2.svg", 136);
+  game->Player1Win = eng::Sprite::Load("handgame/final_winner1.svg", kPpu);
+  game->Player2Win = eng::Sprite::Load("handgame/final_winner2.svg", kPpu);
   game->Tie = eng::Sprite::Load("handgame/outcome_draw.svg", 150);
   game->PaperVSRock =
       HandPictures::Beats("handgame/left-papper.svg", "handgame/left-rock.svg", "PaperVSRock", 135);
@@ -170,8 +177,7 @@ void BuildHandGameTwoPlayers() {
   game->SessoreVSPaper = HandPictures::Beats("handgame/left-secor.svg", "handgame/left-papper.svg",
                                              "SessoreVSPaper", 135);
   game->GStar = eng::Sprite::Load("ui/star_full.svg", kStarPpu);
-  // Red is player 2's colour on every screen, so a lost round shows the pale star instead.
-  game->RStar = eng::Sprite::Load("ui/star_empty.svg", kStarPpu);
+  game->RStar = eng::Sprite::Load("ui/star_red.svg", kStarPpu);
 
   GameObject* canvas = eng::UI::CreateCanvas("GameCanvas", 0)->gameObject();
   GameObject* g = game->gameObject();
@@ -203,6 +209,7 @@ void BuildHandGameTwoPlayers() {
 
   // How to play: each player picks a hand on their own side, then the count, then the stars.
   GameObject* popups = eng::UI::CreateCanvas("PopupCanvas", 10)->gameObject();
+  kit::AddExitPopup(popups, hub);
   kit::AddTutorial(
       popups, "HandGameDuo",
       {{"handgame/left-rock.svg"}, {"handgame/count_3.svg", false}, {"ui/star_full.svg", false}});

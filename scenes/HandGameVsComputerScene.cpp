@@ -17,6 +17,7 @@
 #include "games/handgame/HandPictures.h"
 #include "scenes/HandGameKit.h"
 #include "scenes/SceneKit.h"
+#include "shell/UIController.h"
 
 #include <memory>
 #include <string>
@@ -79,6 +80,8 @@ void AddChoice(GameObject* group, const std::string& name, const char* hand, flo
 }  // namespace
 
 void BuildHandGameVsComputer() {
+  // The hub: its exit popup answers the back key.
+  UIController* hub = kit::AddHub(/*useButtons=*/false);
   AddCamera();
   kit::AddSoundManager();
   kit::AddBackgroundMusic();
@@ -105,7 +108,9 @@ void BuildHandGameVsComputer() {
                       eng::Sprite::Load("handgame/count_2.svg", kPpu),
                       eng::Sprite::Load("handgame/count_3.svg", kPpu)};
   game->PlayerWin = eng::Sprite::Load("handgame/winner_player1.svg", 150);
-  game->PcWin = eng::Sprite::Load("handgame/winner_computer.svg", 150);
+  // A round the computer won: the robot without the winner's crown and a green "again" arrow,
+  // so a lost round looks like a friendly "try again", not like a prize.
+  game->PcWin = eng::Sprite::Load("handgame/pc_won_again.svg", 150);
   game->Tie = eng::Sprite::Load("handgame/outcome_draw.svg", 150);
   game->PaperVSRock =
       HandPictures::Beats("handgame/left-papper.svg", "handgame/left-rock.svg", "PaperVSRock", 135);
@@ -130,6 +135,7 @@ void BuildHandGameVsComputer() {
 
   // How to play: pick a hand, wait for the count, see who won.
   GameObject* popups = eng::UI::CreateCanvas("PopupCanvas", 10)->gameObject();
+  kit::AddExitPopup(popups, hub);
   kit::AddTutorial(popups, "HandGameSolo",
                    {{"handgame/left-papper.svg"},
                     {"handgame/count_3.svg", false},

@@ -261,6 +261,56 @@ void AddSettingsPopup(GameObject* canvas, UIController* hub) {
   hub->Setting_PopUp = p.anim;
 }
 
+namespace {
+// One slider row: what it sets (a picture), minus, the slider, plus.
+eng::Slider* AddVolumeRow(GameObject* panel, const std::string& name, const char* picture, float y,
+                          GameObject* h, const std::string& minusOp, const std::string& plusOp) {
+  AddImage(panel, name + "Icon", picture, {0.5f, 0.5f}, {-350, y}, {110, 110})->raycastTarget =
+      false;
+  AddButton(panel, name + "Minus", "ui/button_minus.svg", {0.5f, 0.5f}, {-215, y}, {100, 100}, h,
+            minusOp);
+  AddButton(panel, name + "Plus", "ui/button_plus.svg", {0.5f, 0.5f}, {345, y}, {100, 100}, h,
+            plusOp);
+  GameObject* bar = eng::UI::CreateObject(name + "Slider", panel);
+  Rect(bar)->Anchor({0.5f, 0.5f}, {65, y});
+  Rect(bar)->SetSize({330, 64});
+  auto* track = bar->AddComponent<eng::Image>();
+  track->setColor(kInk);
+  track->cornerRadius = 32;
+  GameObject* fillObj = eng::UI::CreateObject("Fill", bar);
+  Rect(fillObj)->Stretch(8);
+  auto* fill = fillObj->AddComponent<eng::Image>();
+  fill->setColor(kGrass);
+  fill->cornerRadius = 24;
+  fill->type = eng::Image::Type::Filled;
+  fill->raycastTarget = false;
+  GameObject* knobObj = eng::UI::CreateObject("Handle", bar);
+  Rect(knobObj)->Anchor({0.5f, 0.5f});  // the slider moves its anchors along the track
+  Rect(knobObj)->SetSize({72, 72});
+  auto* knob = knobObj->AddComponent<eng::Image>();
+  knob->setColor(kYellow);
+  knob->cornerRadius = 36;
+  knob->outlineWidth = kOutline;
+  knob->shadowOffset = {0, -6};
+  knob->raycastTarget = false;
+  auto* slider = bar->AddComponent<eng::Slider>();
+  slider->fill = fill;
+  slider->handle = Rect(knobObj);
+  return slider;
+}
+}  // namespace
+
+void AddSliderSettingsPopup(GameObject* canvas, UIController* hub) {
+  GameObject* h = hub->gameObject();
+  Popup p = AddPopup(canvas, "Setting_PopUp", "Settings", {900, 480}, h, "Close_Setting");
+  hub->UseSlider = true;
+  hub->SoundSlider =
+      AddVolumeRow(p.panel, "Sound", "ui/sound_on.svg", 20, h, "ClickSoundNeg", "ClickSoundPlus");
+  hub->MusicSlider =
+      AddVolumeRow(p.panel, "Music", "ui/music_on.svg", -130, h, "ClickMusicNeg", "ClickMusicPlus");
+  hub->Setting_PopUp = p.anim;
+}
+
 void AddExitPopup(GameObject* canvas, UIController* hub) {
   GameObject* h = hub->gameObject();
   Popup p = AddPopup(canvas, "Exit_PopUp", "Leave the game?", {760, 460}, h, "Close_Exiit");
@@ -308,14 +358,15 @@ LevelPopups AddLevelPopups(GameObject* canvas, UIController* hub, const std::str
 
 GameScreen AddGameScreen(bool standardSounds) {
   GameScreen s;
-  s.hub = AddHub(/*useButtons=*/true);
+  // The menus' settings are three toggles; in a game the sound and the music go up and down.
+  s.hub = AddHub(/*useButtons=*/false);
   if (standardSounds) AddSoundManager();
   AddBackgroundMusic();
   s.canvas = eng::UI::CreateCanvas("GameCanvas", 0)->gameObject();
   AddHomeButton(s.canvas, s.hub);
   AddSettingsButton(s.canvas, s.hub);
   s.popups = eng::UI::CreateCanvas("PopupCanvas", 10)->gameObject();
-  AddSettingsPopup(s.popups, s.hub);
+  AddSliderSettingsPopup(s.popups, s.hub);
   AddExitPopup(s.popups, s.hub);
   s.levels = AddLevelPopups(s.popups, s.hub);
   return s;

@@ -95,6 +95,9 @@ eng::Button* AddSettingsButton(eng::GameObject* canvas, UIController* hub);
 
 // The hub's settings popup "Setting_PopUp" in button mode: sound, music and vibration toggles.
 void AddSettingsPopup(eng::GameObject* canvas, UIController* hub);
+// The hub's settings popup "Setting_PopUp" in slider mode: a row each for the sound and the
+// music, a minus button, a slider a finger can drag and a plus button (the hub's UseSlider).
+void AddSliderSettingsPopup(eng::GameObject* canvas, UIController* hub);
 // The hub's exit popup "Exit_PopUp" that the back key opens: yes quits, no and close go back.
 void AddExitPopup(eng::GameObject* canvas, UIController* hub);
 
@@ -109,9 +112,9 @@ LevelPopups AddLevelPopups(eng::GameObject* canvas, UIController* hub,
                            const std::string& completeText = "Well done!",
                            const std::string& failedText = "Try again!");
 
-// Everything a game screen shares: the hub (slider-less button mode), numbered sounds unless
-// the game brings its own, music, a canvas for the game's UI with home and settings buttons,
-// and a popup canvas above it with the settings, exit and result popups.
+// Everything a game screen shares: the hub (slider mode: the volumes in steps), numbered sounds
+// unless the game brings its own, music, a canvas for the game's UI with home and settings
+// buttons, and a popup canvas above it with the settings, exit and result popups.
 struct GameScreen {
   UIController* hub = nullptr;
   eng::GameObject* canvas = nullptr;  // the game's own UI (sorting order 0, no background)

@@ -20,6 +20,10 @@
 #include "toolkit/Echo.h"
 #include "toolkit/PreAction.h"
 
+#include <cmath>
+#include <limits>
+#include <string_view>
+
 eng::Ref<UIController> UIController::instace;
 int UIController::counts = 0;
 [[maybe_unused]] static const bool kinstaceKept =
@@ -49,6 +53,25 @@ void StoreSetting(const char* key, const std::string& value) {
 }
 
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+
+// The menus keep the sound and music settings as the texts "on" / "off", the games as volumes
+// from 0 to 1, under the same keys. Each mode reads the other's form, so a setting made on one
+// screen holds on the next: sound switched off in the menus stays off in a game, and a volume
+// turned down to 0 in a game reads as off in the menus. "on" is the menus' loudness: the full
+// master volume, the music at kMusicOnVolume.
+float OnVolume(const char* key) {
+  return std::string_view(key) == "MusicVoul" ? kMusicOnVolume : 1.f;
+}
+float StoredVolume(const char* key) {
+  const float v = eng::PlayerPrefs::GetFloat(key, std::numeric_limits<float>::quiet_NaN());
+  if (!std::isnan(v)) return v;
+  return eng::PlayerPrefs::GetString(key, "on") == "off" ? 0.f : OnVolume(key);
+}
+bool StoredOn(const char* key) {
+  const float v = eng::PlayerPrefs::GetFloat(key, std::numeric_limits<float>::quiet_NaN());
+  if (!std::isnan(v)) return v > 0;
+  return eng::PlayerPrefs::GetString(key) == "on";
+}
 }  // namespace
 
 void UIController::Awake() {
@@ -68,12 +91,15 @@ void UIController::Start() {
   if (UseSlider) {
     for (const char* key : {"SoundVoul", "MusicVoul"})
       if (!eng::PlayerPrefs::HasKey(key)) eng::PlayerPrefs::SetFloat(key, 1);
+    // Slider mode has no vibration control; the setting's default is on, as in button mode,
+    // so a first visit that starts in a game still vibrates.
+    if (!eng::PlayerPrefs::HasKey("VibratVoul")) eng::PlayerPrefs::SetString("VibratVoul", "on");
     if (SoundSlider) {
-      SoundSlider->SetValueWithoutNotify(eng::PlayerPrefs::GetFloat("SoundVoul", 1));
+      SoundSlider->SetValueWithoutNotify(StoredVolume("SoundVoul"));
       SoundSlider->AddListener([this](float) { OnValueChange(); });
     }
     if (MusicSlider) {
-      MusicSlider->SetValueWithoutNotify(eng::PlayerPrefs::GetFloat("MusicVoul", 1));
+      MusicSlider->SetValueWithoutNotify(StoredVolume("MusicVoul"));
       MusicSlider->AddListener([this](float) { OnValueChange(); });
     }
     onetime = false;
@@ -83,7 +109,7 @@ void UIController::Start() {
   if (UseButtons) {
     auto readOn = [](const char* key) {
       if (!eng::PlayerPrefs::HasKey(key)) eng::PlayerPrefs::SetString(key, "on");
-      return eng::PlayerPrefs::GetString(key) == "on";
+      return StoredOn(key);
     };
     const bool sound = readOn("SoundVoul");
     i1 = sound ? 1 : 2;
@@ -316,10 +342,10 @@ void UIController::Next_Btn() {
 // ---- settings, slider mode ----
 
 void UIController::ApplyVolumes() {
-  eng::AudioListener::setVolume(eng::PlayerPrefs::GetFloat("SoundVoul", 1));
+  eng::AudioListener::setVolume(StoredVolume("SoundVoul"));
   if (eng::AudioSource* music = MusicSource()) {
     music->ignoreListenerVolume = true;
-    SetMusicVolume(music, eng::PlayerPrefs::GetFloat("MusicVoul", 1));
+    SetMusicVolume(music, StoredVolume("MusicVoul"));
   }
 }
 
@@ -331,7 +357,7 @@ void UIController::SetMusicVolume(eng::AudioSource* music, float volume) {
 
 void UIController::StepVolume(const char* key, eng::Slider* slider, bool plus) {
   PlayClick();
-  float v = eng::PlayerPrefs::GetFloat(key, 1);
+  float v = StoredVolume(key);
   if (plus ? v < 1 : v > 0) {
     v += plus ? 0.1f : -0.1f;
     eng::PlayerPrefs::SetFloat(key, v);

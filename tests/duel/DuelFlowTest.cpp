@@ -18,6 +18,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/harness/Modules.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
@@ -499,6 +500,7 @@ struct MatchCase {
   bool analytics;
   const char* status;
   std::vector<std::string> lastRoundLines;
+  bool stars;  // a player won: gold stars; the computer won: the "try again" look
 };
 
 class DuelMatch : public DuelFlow, public ::testing::WithParamInterface<MatchCase> {};
@@ -555,6 +557,9 @@ TEST_P(DuelMatch, EndsAtTheRoundEndAfterTheLastHitAndOpensTheResultThreeSecondsL
   EXPECT_NEAR(T(PanelShown("LevelFailed_PopUp").front()) - result, 3.0, kTick);
   EXPECT_TRUE(GameManagers::Pause);
   EXPECT_EQ(Duel("slap").size(), 3u);
+  EXPECT_EQ(Active("WinStars"), c.stars);
+  EXPECT_EQ(Active("TryAgain"), !c.stars) << "a loss to the computer gets no gold stars";
+  EXPECT_EQ(Duel("result").front()["look"], c.stars ? "win" : "try again");
 
   // The console lines, in their order.
   std::vector<std::string> lines;
@@ -585,25 +590,29 @@ INSTANTIATE_TEST_SUITE_P(Endings, DuelMatch,
                                                      1,
                                                      true,
                                                      "Player 1 Win",
-                                                     {"Player1Win", "Detect2", "Win2", "Dead2"}},
+                                                     {"Player1Win", "Detect2", "Win2", "Dead2"},
+                                                     true},
                                            MatchCase{"Player2WinsTwoPlayers",
                                                      1,
                                                      2,
                                                      true,
                                                      "Player 2 Win",
-                                                     {"Player2Win", "Detect1", "Win1", "Dead1"}},
+                                                     {"Player2Win", "Detect1", "Win1", "Dead1"},
+                                                     true},
                                            MatchCase{"ComputerWins",
                                                      2,
                                                      2,
                                                      true,
                                                      "Player Pc Win",
-                                                     {"Player2Win", "Detect1", "Win1", "Dead1"}},
+                                                     {"Player2Win", "Detect1", "Win1", "Dead1"},
+                                                     false},
                                            MatchCase{"Player1BeatsTheComputerWithoutAnalytics",
                                                      2,
                                                      1,
                                                      false,
                                                      "Player 1 Win",
-                                                     {"Player1Win", "Detect2", "Win2", "Dead2"}}),
+                                                     {"Player1Win", "Detect2", "Win2", "Dead2"},
+                                                     true}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 // ---- faults mended ----
@@ -695,6 +704,72 @@ TEST_F(DuelFlow, DrawsEveryMomentOfAMatch) {
   int errors = 0;
   for (auto& r : eng::Trace::OfKind("log")) errors += r["level"] == "error";
   EXPECT_EQ(errors, 0) << "a picture or a sound failed to load";
+}
+
+// A match lost to the computer: the result popup's friendly "try again" look, no gold stars.
+// With DUOPLAY_SHOTS=<dir> it is saved as duel-lost.png.
+TEST_F(DuelFlow, DrawsTheResultOfAMatchLostToTheComputer) {
+  ASSERT_TRUE(eng::Graphics::Init());
+  GameplayDesign& d = StartIn(2);
+  for (int round = 0; round < 3; ++round) WinRound(d, 2);
+  ASSERT_TRUE(d.StopGameplay);
+  ASSERT_TRUE(RunUntil([] { return !PanelShown("LevelFailed_PopUp").empty(); }, 4));
+  Seconds(0.8);
+  eng::Graphics::RenderFrame();
+  if (const char* dir = std::getenv("DUOPLAY_SHOTS")) {
+    EXPECT_TRUE(eng::Graphics::SavePNG(std::string(dir) + "/duel-lost.png"));
+  }
+  EXPECT_TRUE(Active("TryAgain"));
+  EXPECT_FALSE(Active("WinStars"));
+  int errors = 0;
+  for (auto& r : eng::Trace::OfKind("log")) errors += r["level"] == "error";
+  EXPECT_EQ(errors, 0) << "a picture failed to load";
+}
+
+// ---- the pick panels ----
+
+eng::Transform* FindDeep(eng::Transform* t, std::string_view name) {
+  if (t->gameObject()->name == name) return t;
+  for (eng::Transform* c : t->children())
+    if (eng::Transform* found = FindDeep(c, name)) return found;
+  return nullptr;
+}
+
+// The next picks are dealt 0.45 s after the slap starts, while the slapped fighter still
+// reels: each player's panel stands at their own edge of the screen, clear of both fighters
+// (their heads, chests and hands), in every frame of its pop-in and after it.
+TEST_F(DuelFlow, TheNextPicksLeaveBothFightersInView) {
+  GameplayDesign& d = StartIn(1);
+  PlayRoundTo(d, Move::Rock, Move::Sccior);
+  ASSERT_TRUE(RunUntil([&] { return d.allowSlap; }, 1));
+  TapAt(kMiddle);
+  const double slap = T(Duel("slap").back());
+  ASSERT_TRUE(RunUntil([] { return Active("player1Ui_Popup"); }, 1));
+  EXPECT_NEAR(T(Duel("new round").back()) - slap, 0.45, kTick) << "the timing is kept";
+
+  auto card = [](const char* panel) {
+    eng::Transform* c = eng::GameObject::Find(panel)->transform()->Find("Card");
+    return static_cast<eng::RectTransform*>(c)->ScreenRect();
+  };
+  for (int frame = 0; frame < 40; ++frame) {
+    SCOPED_TRACE(frame);
+    const eng::Rect left = card("player1Ui_Popup"), right = card("player2Ui_Popup");
+    EXPECT_LE(left.x + left.width, 240) << "player 1's panel stays at the left edge";
+    EXPECT_GE(right.x, 1280 - 240) << "player 2's panel stays at the right edge";
+    eng::Camera* cam = eng::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    for (CharacterHandler* fighter : {d.player1Handler.get(), d.player2Handler.get()})
+      for (const char* part : {"Head", "Chest", "Hand_L", "Hand_R"}) {
+        eng::Transform* t = FindDeep(fighter->transform(), part);
+        ASSERT_NE(t, nullptr) << part;
+        const eng::Vector3 p = cam->WorldToScreenPoint(t->position());
+        for (const eng::Rect& r : {left, right})
+          EXPECT_FALSE(p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height)
+              << fighter->gameObject()->name << "'s " << part << " at " << p.x << ", " << p.y
+              << " is under a pick panel";
+      }
+    Frames(1);
+  }
 }
 
 // ---- keys and pads ----

@@ -77,20 +77,19 @@ struct Round {
   const char* playerFrame;
   const char* computerFrame;
   const char* outcome;  // FightText's picture
-  const char* winner;   // FinalText's picture; empty for a draw
+  const char* winner;   // FinalText's picture (a computer win: "again", no crown); empty for a draw
   const char* sound;    // object of the sound played; empty for none
 };
 
 // The six decided pairs and the three draws. Computer indices: 0 rock, 1 paper, 2 scissor.
 const Round kRounds[] = {
     {1, 2, "left-rock", "left-secor", "RockVSSessore", "handgame/winner_player1.svg", "well_done"},
-    {1, 1, "left-rock", "left-papper", "PaperVSRock", "handgame/winner_computer.svg", "LoseSound"},
+    {1, 1, "left-rock", "left-papper", "PaperVSRock", "handgame/pc_won_again.svg", "LoseSound"},
     {3, 0, "left-papper", "left-rock", "PaperVSRock", "handgame/winner_player1.svg", "well_done"},
-    {3, 2, "left-papper", "left-secor", "SessoreVSPaper", "handgame/winner_computer.svg",
-     "LoseSound"},
+    {3, 2, "left-papper", "left-secor", "SessoreVSPaper", "handgame/pc_won_again.svg", "LoseSound"},
     {2, 1, "left-secor", "left-papper", "SessoreVSPaper", "handgame/winner_player1.svg",
      "well_done"},
-    {2, 0, "left-secor", "left-rock", "RockVSSessore", "handgame/winner_computer.svg", "LoseSound"},
+    {2, 0, "left-secor", "left-rock", "RockVSSessore", "handgame/pc_won_again.svg", "LoseSound"},
     {1, 0, "left-rock", "left-rock", "handgame/outcome_draw.svg", "", ""},
     {3, 1, "left-papper", "left-papper", "handgame/outcome_draw.svg", "", ""},
     {2, 2, "left-secor", "left-secor", "handgame/outcome_draw.svg", "", ""},

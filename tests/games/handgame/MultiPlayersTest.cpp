@@ -3,6 +3,7 @@
 
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/CollectionSprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "games/handgame/GameManager.h"
 #include "games/handgame/HandSpriteButton.h"
 #include "games/handgame/MultiPlayers.h"
@@ -144,7 +145,7 @@ TEST_P(TwoPlayersMatch, EndsAfterExactlyThreeDecidedRounds) {
     const std::string won = p.winner == 1 ? "P1Star" : "P2Star";
     const std::string lost = p.winner == 1 ? "P2Star" : "P1Star";
     EXPECT_EQ(Pictures(won + n).back(), "ui/star_full.svg") << "round " << n;
-    EXPECT_EQ(Pictures(lost + n).back(), "ui/star_empty.svg") << "round " << n;
+    EXPECT_EQ(Pictures(lost + n).back(), "ui/star_red.svg") << "round " << n;
     EXPECT_EQ(StarsShown(), 2 * decided);
     EXPECT_EQ(game_->RountCount, decided + 1);
     if (decided < 3) {
@@ -161,11 +162,17 @@ TEST_P(TwoPlayersMatch, EndsAfterExactlyThreeDecidedRounds) {
   EXPECT_EQ(Records("sound", "object", "FireworksSound").size(), 1u);
   EXPECT_EQ(Records("particles", "action", "play").size(), 6u);
   Seconds(1.2);
+  // The winner's picture: their colour and number on the ribbon, their crowned badge.
   EXPECT_EQ(Pictures("FinalText").back(),
-            m.winner == 1 ? "handgame/winner_player1.svg" : "handgame/winner_player2.svg");
+            m.winner == 1 ? "handgame/final_winner1.svg" : "handgame/final_winner2.svg");
   EXPECT_EQ(Alpha("FinalText"), 1);
   Seconds(6);
   EXPECT_EQ(Alpha("PopupBox"), 1);
+  EXPECT_EQ(Alpha("FinalText"), 1) << "the winner stays named on the box";
+  const eng::Vector3 box = Obj("PopupBox")->transform()->position();
+  const eng::Vector3 named = Obj("FinalText")->transform()->position();
+  EXPECT_FLOAT_EQ(named.x, box.x) << "the picture lies exactly over the box and its ribbon";
+  EXPECT_FLOAT_EQ(named.y, box.y);
   EXPECT_TRUE(Pressable("HomeBtn") && Pressable("ReplayBtn"));
   EXPECT_EQ(game_->RountCount, 4);
 }
@@ -177,6 +184,24 @@ INSTANTIATE_TEST_SUITE_P(
                       Match{"OneTwoWithDraws", {kDraw, kP2Wins, kDraw, kP1Wins, kDraw, kP2Wins}, 2},
                       Match{"NilThree", {kP2Wins, kP2Wins, kP2Wins}, 2}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// Three looks for a round star that never mix: a white empty star for a round still to play
+// (on both sides), gold for a round won, red for a round lost.
+TEST_F(TwoPlayers, AStarIsWhiteUntilPlayedThenGoldForTheWinnerAndRedForTheLoser) {
+  auto picture = [](const std::string& name) {
+    return Obj(name)->GetComponent<eng::SpriteRenderer>()->sprite->name;
+  };
+  for (const char* side : {"P1StarSlot", "P2StarSlot"})
+    for (int n = 1; n <= 3; ++n) EXPECT_EQ(picture(side + std::to_string(n)), "ui/star_empty.svg");
+  EXPECT_EQ(StarsShown(), 0);
+  Play(kP2Wins);
+  EXPECT_EQ(picture("P1Star1"), "ui/star_red.svg");
+  EXPECT_EQ(picture("P2Star1"), "ui/star_full.svg");
+  EXPECT_EQ(Alpha("P1Star1"), 1);
+  EXPECT_EQ(Alpha("P2Star1"), 1);
+  for (const char* side : {"P1Star", "P2Star"})
+    for (int n = 2; n <= 3; ++n) EXPECT_EQ(Alpha(side + std::to_string(n)), 0) << "not played";
+}
 
 TEST_F(TwoPlayers, TheFinalButtonsWorkOnlyOnceTheirFadeInHasEnded) {
   for (const Pick& p : {kP1Wins, kP2Wins, kP1Wins}) Play(p);
