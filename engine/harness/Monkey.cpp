@@ -38,14 +38,24 @@ namespace fs = std::filesystem;
 constexpr int kChildQuit = 0;      // the start ended (a quit, or its replayed events ran out)
 constexpr int kChildDone = 10;     // the monkey's events ran out and the way home was found
 constexpr int kChildFinding = 20;  // a finding, written to the events file
-constexpr int kChildHang = 21;     // a frame took longer than kFrameLimitSeconds
+constexpr int kChildHang = 21;     // a frame went over one of the limits below
 
-constexpr int kFrameLimitSeconds = 2;     // wall clock
+// A slow frame: the game worked on it for more than 2 s of CPU time (a loop that does not end),
+// or it stood still for more than 60 s of its own time (a read that blocks, a lock never
+// freed). Wall clock alone says nothing on a machine loaded by other work: there a frame may
+// wait seconds for a CPU, or for its code to be paged back in, without the game being at fault.
+constexpr int kFrameCpuSeconds = 2;
+constexpr int kFrameBlockedSeconds = 60;
 constexpr double kQuietLimit = 120.0;     // game seconds without a trace line while inputs come
 constexpr double kWayHomeSeconds = 30.0;  // game seconds the way home may take
 constexpr double kWayHomeStep = 0.5;      // game seconds between two steps of the way home
 constexpr double kSettleSeconds = 1.0;    // after the last event, before the way home
 constexpr double kTimeQuantum = 1e-6;     // event times are written with six decimals
+
+// The two kinds of hang; the shrink keeps to the one it started with.
+const char* const kSlowFrame = "a frame took more than 2 s of CPU time";
+const char* const kBlockedFrame = "a frame stood still for more than 60 s of its own time";
+const char* const kQuietSpell = "no scene change and no trace line for 120 s of game time";
 
 uint64_t SplitMix(uint64_t x) {
   x += 0x9E3779B97F4A7C15ull;
@@ -94,19 +104,74 @@ void WriteFd(int fd, const std::string& s) {
   }
 }
 
-void OnAlarm(int) {
-  static const char msg[] = "# finding hang: a frame took more than 2 s of wall clock\n";
+constexpr long long kNs = 1000000000LL;
+constexpr long long kFrameBlockedNs = kFrameBlockedSeconds * kNs;
+OwnClock gFrameClock;
+
+long long MonotonicNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<long long>(ts.tv_sec) * kNs + ts.tv_nsec;
+}
+
+// Nanoseconds this process's main thread has spent runnable but waiting for a CPU (the second
+// field of /proc/self/schedstat); -1 when unknown. Only async-signal-safe calls.
+long long CpuWaitNs() {
+  int fd = ::open("/proc/self/schedstat", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  char buf[128];
+  ssize_t n = ::read(fd, buf, sizeof buf - 1);
+  ::close(fd);
+  if (n <= 0) return -1;
+  buf[n] = '\0';
+  const char* p = buf;
+  while (*p >= '0' && *p <= '9') ++p;  // the time on a CPU
+  if (*p != ' ') return -1;
+  ++p;
+  if (*p < '0' || *p > '9') return -1;
+  long long v = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) v = v * 10 + (*p - '0');
+  return v;
+}
+
+void SetAlarmNs(long long ns) {
+  itimerval t{};
+  t.it_value.tv_sec = static_cast<time_t>(ns / kNs);
+  t.it_value.tv_usec = static_cast<suseconds_t>((ns % kNs) / 1000);
+  setitimer(ITIMER_REAL, &t, nullptr);
+}
+
+void ReportHang(const char* detail) {
   if (gEventsFd >= 0) {
-    ssize_t ignored = ::write(gEventsFd, msg, sizeof msg - 1);
+    // Async-signal-safe: write, no allocation.
+    static const char head[] = "# finding hang: ";
+    ssize_t ignored = ::write(gEventsFd, head, sizeof head - 1);
+    ignored = ::write(gEventsFd, detail, std::strlen(detail));
+    ignored = ::write(gEventsFd, "\n", 1);
     (void)ignored;
   }
   _exit(kChildHang);
 }
 
+void OnCpuLimit(int) { ReportHang(kSlowFrame); }
+
+void OnAlarm(int) {
+  long long own = gFrameClock.ElapsedNs();
+  if (own < kFrameBlockedNs) {
+    // The wall clock ran out while the game waited for a CPU: look again when its own time
+    // could reach the limit.
+    SetAlarmNs(std::max(kFrameBlockedNs - own, 10000000LL));
+    return;
+  }
+  ReportHang(kBlockedFrame);
+}
+
 void ArmFrameLimit(bool on) {
-  itimerval t{};
-  t.it_value.tv_sec = on ? kFrameLimitSeconds : 0;
-  setitimer(ITIMER_REAL, &t, nullptr);
+  if (on) gFrameClock = OwnClock::Start();
+  SetAlarmNs(on ? kFrameBlockedNs : 0);
+  itimerval cpu{};
+  cpu.it_value.tv_sec = on ? kFrameCpuSeconds : 0;
+  setitimer(ITIMER_PROF, &cpu, nullptr);
 }
 
 // The live controls of the screen: active, interactable, visible.
@@ -288,7 +353,7 @@ class Child {
     }
     Trace::ClearCaptured();
     if (now - lastActivity_ > kQuietLimit && lastInputAt_ > lastActivity_)
-      return Finding("hang", "no scene change and no trace line for 120 s of game time");
+      return Finding("hang", kQuietSpell);
     return -1;
   }
 
@@ -450,6 +515,7 @@ StartResult RunChild(const StartPlan& plan) {
     gEventsFd = ::open(plan.eventsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     WriteFd(gEventsFd, "# start " + std::to_string(plan.seed) + "\n");
     signal(SIGALRM, OnAlarm);
+    signal(SIGPROF, OnCpuLimit);
     int code = Child(plan).Run();
     std::fflush(nullptr);
     std::exit(code);  // exit, not _exit: the leak check runs at exit in sanitizer builds
@@ -490,7 +556,7 @@ StartResult RunChild(const StartPlan& plan) {
                strsignal(WTERMSIG(status)) + ")";
   } else if (code == kChildHang) {
     r.finding = "hang";
-    r.detail = "a frame took more than 2 s of wall clock";
+    if (r.detail.empty()) r.detail = kSlowFrame;
   } else if (code == kChildFinding) {
     if (r.finding.empty()) r.finding = "crash";
   } else if (code == kChildDone) {
@@ -670,6 +736,35 @@ std::vector<int> ShrinkList(std::vector<int> events,
     if (events.empty()) break;
   }
   return events;
+}
+
+OwnClock OwnClock::Start() { return {MonotonicNs(), CpuWaitNs()}; }
+
+long long OwnClock::ElapsedNs() const {
+  long long wall = MonotonicNs() - wall0;
+  long long wait = wait0 >= 0 ? CpuWaitNs() : -1;
+  return wait >= wait0 ? wall - (wait - wait0) : wall;
+}
+
+std::string FindingKey(const std::string& kind, const std::string& detail) {
+  if (kind != "error" && kind != "sanitizer report") return kind + ": " + detail;
+  std::string key = kind + ": ";
+  for (size_t i = 0; i < detail.size();) {
+    size_t j = i;
+    if (detail.compare(i, 2, "0x") == 0) {
+      j += 2;
+      while (j < detail.size() && std::isxdigit(static_cast<unsigned char>(detail[j]))) ++j;
+    } else {
+      while (j < detail.size() && std::isdigit(static_cast<unsigned char>(detail[j]))) ++j;
+    }
+    if (j > i) {
+      key += '#';
+      i = j;
+    } else {
+      key += detail[i++];
+    }
+  }
+  return key;
 }
 
 std::string MonkeyUsage() {
@@ -853,7 +948,7 @@ int RunMonkey(MonkeyOptions o) {
       }
       return m;
     };
-    std::string kind = result.finding;
+    std::string key = FindingKey(result.finding, result.detail);
     int trials = 0;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     auto fails = [&](const std::vector<int>& keep) {
@@ -863,7 +958,7 @@ int RunMonkey(MonkeyOptions o) {
       MonkeyOptions q = o;
       q.trace.clear();
       StartResult r = Replay(build(keep), work + "/trial", work, q, nullptr);
-      return r.finding == kind;
+      return !r.finding.empty() && FindingKey(r.finding, r.detail) == key;
     };
     std::vector<int> all(where.size());
     for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);

@@ -5,10 +5,13 @@
 //
 // Every start of the game runs in its own child process, so a crash or a sanitizer report ends
 // that child and not the monkey. The monkey stops at the first finding: a crash, a sanitizer
-// report, an error-level log line it does not expect, or a hang (a frame over 2 s of wall
-// clock, or 120 s of game time without a scene change or a trace line while inputs arrive).
-// It then shrinks the events it played to the shortest list that still gives the same kind of
-// finding and prints it, with the seed, as a replay script. When the events run out without a
+// report, an error-level log line it does not expect, or a hang: a frame that took more than
+// 2 s of CPU time or stood still for more than 60 s of its own time (OwnClock), or 120 s of
+// game time without a scene change or a trace line while inputs arrive. Wall clock alone does
+// not make a hang: on a machine loaded by other work a frame may wait seconds for a CPU or for
+// memory without the game being at fault.
+// It then shrinks the events it played to the shortest list that still gives the same finding
+// (FindingKey) and prints it, with the seed, as a replay script. When the events run out without a
 // finding it checks that the final state has a way home: a fixed sequence of the back key, the
 // home buttons and the close buttons reaches the home scene within 30 s of game time.
 //
@@ -72,6 +75,23 @@ bool ParseMonkeyScript(const std::string& text, MonkeyScript* out, std::string* 
 // must hold for the list given.
 std::vector<int> ShrinkList(std::vector<int> events,
                             const std::function<bool(const std::vector<int>&)>& fails, int budget);
+
+// The own time of a stretch of the game's work, by which a frame that stands still is judged:
+// wall clock
+// less the time the game waited for a CPU while it could have run, as the kernel reports it
+// (/proc/self/schedstat; without it, wall clock). Time on a CPU and time blocked (a read that
+// waits, a sleep) count; time another program held the CPU does not. Async-signal-safe.
+struct OwnClock {
+  long long wall0 = 0;   // monotonic clock, ns
+  long long wait0 = -1;  // time spent waiting for a CPU, ns; -1: not reported
+  static OwnClock Start();
+  long long ElapsedNs() const;
+};
+
+// What makes two findings the same one, for the shrink: the kind and its detail (a slow frame
+// is not a quiet spell, one error line is not another, a dead end on one scene is not one on
+// another), with the numbers and addresses of error lines and sanitizer reports left out.
+std::string FindingKey(const std::string& kind, const std::string& detail);
 
 // `duoplay monkey ...`: parses the arguments after the word "monkey", runs, prints the
 // figures or the finding. Exit code 0: nothing found; 1: a finding; 2: bad arguments.
