@@ -47,6 +47,8 @@ class Analytics {
   // Limits on what is read back: a larger pending file is moved aside, a longer line dropped.
   static constexpr size_t kMaxPendingBytes = 64u * 1024u * 1024u;
   static constexpr size_t kMaxEventBytes = 64u * 1024u;
+  // How much of the event log `duoplay analytics summary` reads; the rest is left out.
+  static constexpr size_t kMaxSummaryBytes = 256u * 1024u * 1024u;
   // Relative to the asset root.
   static constexpr const char* kShippedRemoteConfig = "config/remote-config.json";
 

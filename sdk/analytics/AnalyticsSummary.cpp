@@ -1,16 +1,25 @@
 #include "sdk/analytics/AnalyticsSummary.h"
 
+#include "engine/core/JsonFile.h"
 #include "sdk/analytics/Analytics.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
+#include <string_view>
 
 namespace sdk {
 namespace {
@@ -75,13 +84,77 @@ void PrintTable(std::ostream& out, const std::vector<std::vector<std::string>>& 
   }
 }
 
-int CountLines(const fs::path& p) {
-  std::ifstream in(p);
-  int n = 0;
-  std::string line;
-  while (std::getline(in, line))
-    if (!line.empty()) ++n;
-  return n;
+// Reads the lines of a log the game writes, as far as it is safe: only a regular file (a FIFO
+// or a device would block or never end), at most `maxBytes` of it, a line longer than an
+// event can be skipped without being held. `onLine` gets each line without its newline, or
+// nullopt for a line over Analytics::kMaxEventBytes.
+struct LogRead {
+  bool missing = false;
+  std::string error;    // why the file could not be read at all
+  bool cutOff = false;  // the file is larger than the limit: the rest is left out
+};
+
+LogRead ReadLog(const fs::path& path, size_t maxBytes,
+                const std::function<void(std::optional<std::string_view>)>& onLine) {
+  LogRead r;
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR)
+      r.missing = true;
+    else
+      r.error = std::strerror(errno);
+    return r;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    r.error = std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    r.error = S_ISDIR(st.st_mode) ? "it is a directory" : "it is not a regular file";
+  } else {
+    std::string line;
+    bool tooLong = false;
+    std::vector<char> buf(64 * 1024);
+    size_t total = 0;
+    while (total < maxBytes) {
+      ssize_t n = ::read(fd, buf.data(), std::min(buf.size(), maxBytes - total));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        r.error = std::strerror(errno);
+        break;
+      }
+      if (n == 0) break;
+      total += static_cast<size_t>(n);
+      for (const char* p = buf.data(); p < buf.data() + n;) {
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', buf.data() + n - p));
+        const char* end = nl ? nl : buf.data() + n;
+        if (!tooLong) {
+          line.append(p, end);
+          if (line.size() > Analytics::kMaxEventBytes) {
+            tooLong = true;
+            line.clear();
+          }
+        }
+        if (!nl) break;
+        if (tooLong)
+          onLine(std::nullopt);
+        else
+          onLine(line);
+        line.clear();
+        tooLong = false;
+        p = nl + 1;
+      }
+    }
+    if (r.error.empty()) {
+      if (tooLong)
+        onLine(std::nullopt);
+      else if (!line.empty())
+        onLine(line);
+      char probe = 0;
+      if (total >= maxBytes && ::read(fd, &probe, 1) == 1) r.cutOff = true;
+    }
+  }
+  ::close(fd);
+  return r;
 }
 
 }  // namespace
@@ -116,16 +189,16 @@ int RunAnalyticsSummary(const std::vector<std::string>& argsIn, const std::strin
     }
   }
 
-  const fs::path log = fs::path(dir) / Analytics::kEventsFile;
-  const int pending = CountLines(fs::path(dir) / Analytics::kPendingFile);
-  std::ifstream in(log);
-  if (!in) {
-    out << "No analytics events in " << dir << " (there is no " << Analytics::kEventsFile << ").\n";
-    if (pending > 0)
-      out << pending << " event(s) still wait for the service to initialise ("
-          << Analytics::kPendingFile << ").\n";
-    return 0;
-  }
+  // The events wait for initialisation in their own file; only their number is shown.
+  const fs::path pendingPath = fs::path(dir) / Analytics::kPendingFile;
+  int pending = 0;
+  LogRead pendingRead =
+      ReadLog(pendingPath, Analytics::kMaxPendingBytes, [&](std::optional<std::string_view> l) {
+        if (!l || !l->empty()) ++pending;
+      });
+  if (!pendingRead.error.empty())
+    err << "duoplay analytics summary: cannot read " << pendingPath.string() << ": "
+        << pendingRead.error << "\n";
 
   int total = 0, damaged = 0;
   std::map<std::string, int> byType;
@@ -136,14 +209,16 @@ int RunAnalyticsSummary(const std::vector<std::string>& argsIn, const std::strin
   Ordered<AdCounts> ads;
   std::map<std::string, std::pair<int, double>> purchases;  // currency -> count, sum
 
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty()) continue;
-    auto j = nlohmann::json::parse(line, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("type")) {
+  auto count = [&](std::optional<std::string_view> line) {
+    if (line && line->empty()) return;
+    std::string problem;
+    std::optional<nlohmann::json> parsed;
+    if (line) parsed = eng::jsonfile::Parse(*line, problem);
+    if (!parsed || !parsed->is_object() || !parsed->contains("type")) {
       ++damaged;
-      continue;
+      return;
     }
+    const nlohmann::json& j = *parsed;
     ++total;
     const std::string type = Text(j, "type");
     ++byType[type];
@@ -178,6 +253,20 @@ int RunAnalyticsSummary(const std::vector<std::string>& argsIn, const std::strin
       ++p.first;
       if (j.contains("amount") && j["amount"].is_number()) p.second += j["amount"].get<double>();
     }
+  };
+
+  const fs::path log = fs::path(dir) / Analytics::kEventsFile;
+  LogRead read = ReadLog(log, Analytics::kMaxSummaryBytes, count);
+  if (!read.error.empty()) {
+    err << "duoplay analytics summary: cannot read " << log.string() << ": " << read.error << "\n";
+    return 1;
+  }
+  if (read.missing) {
+    out << "No analytics events in " << dir << " (there is no " << Analytics::kEventsFile << ").\n";
+    if (pending > 0)
+      out << pending << " event(s) still wait for the service to initialise ("
+          << Analytics::kPendingFile << ").\n";
+    return 0;
   }
 
   out << "Analytics summary of " << log.string() << "\n";
@@ -187,6 +276,9 @@ int RunAnalyticsSummary(const std::vector<std::string>& argsIn, const std::strin
   out << "  by type: custom " << byType["custom"] << ", progression " << byType["progression"]
       << ", ad " << byType["ad"] << ", purchase " << byType["purchase"] << "\n";
   if (damaged > 0) out << "  " << damaged << " damaged line(s) skipped\n";
+  if (read.cutOff)
+    out << "  only the first " << Analytics::kMaxSummaryBytes / (1024 * 1024)
+        << " MB of the log were read; the rest is left out\n";
   if (pending > 0)
     out << "  " << pending << " event(s) still wait for the service to initialise ("
         << Analytics::kPendingFile << ")\n";

@@ -10,7 +10,9 @@ namespace sdk {
 
 // `args` are the words after "summary" (a leading "analytics" and "summary" are skipped too);
 // `dataDir` is used unless --data-dir gives another. Prints to stdout, problems to stderr.
-// Returns 0, or 2 for a usage error.
+// Returns 0, 2 for a usage error, 1 when the event log cannot be read (not a regular file: a
+// FIFO, a directory). Only regular files are read, at most Analytics::kMaxSummaryBytes of the
+// log; a line longer than an event, nested too deep or not JSON counts as damaged.
 int RunAnalyticsSummary(const std::vector<std::string>& args, const std::string& dataDir);
 int RunAnalyticsSummary(const std::vector<std::string>& args, const std::string& dataDir,
                         std::ostream& out, std::ostream& err);

@@ -2,6 +2,8 @@
 
 #include "tests/sdk/analytics/AnalyticsTestSupport.h"
 
+#include <sys/stat.h>
+
 #include <sstream>
 
 namespace analytics_test {
@@ -118,6 +120,60 @@ TEST_F(AnalyticsSummaryTest, ReadsTheLogTheServiceWrites) {
   EXPECT_NE(out_.str().find("  Admob                1         0         0      1\n"),
             std::string::npos)
       << out_.str();
+}
+
+// A log that is not a regular file is never opened for a blocking read: one error line and
+// exit 1; a pending file like that is named on stderr and the summary of the log goes on.
+TEST_F(AnalyticsSummaryTest, ReadsOnlyRegularFiles) {
+  const fs::path log = dir_ / sdk::Analytics::kEventsFile;
+  const fs::path pending = dir_ / sdk::Analytics::kPendingFile;
+  ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
+  EXPECT_EQ(Run({}), 1);
+  EXPECT_EQ(err_.str(), "duoplay analytics summary: cannot read " + log.string() +
+                            ": it is not a regular file\n");
+  fs::remove(log);
+  fs::create_directory(log);
+  EXPECT_EQ(Run({}), 1);
+  EXPECT_NE(err_.str().find("it is a directory"), std::string::npos) << err_.str();
+  fs::remove(log);
+
+  WriteFile(sdk::Analytics::kEventsFile,
+            R"({"ts":"2025-12-23T12:00:01.000Z","session":"a","type":"custom","name":"X"})"
+            "\n");
+  ASSERT_EQ(mkfifo(pending.c_str(), 0600), 0);
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_NE(out_.str().find("  1 event(s) in 1 session(s)"), std::string::npos) << out_.str();
+  EXPECT_EQ(err_.str(), "duoplay analytics summary: cannot read " + pending.string() +
+                            ": it is not a regular file\n");
+}
+
+// A huge log is read up to the limit, a line nested 100,000 deep or longer than any event is
+// a damaged line, and the whole lines around them still count.
+TEST_F(AnalyticsSummaryTest, BoundsHugeDeepAndLongLines) {
+  const std::string good =
+      R"({"ts":"2025-12-23T12:00:01.000Z","session":"a","type":"custom","name":"X"})"
+      "\n";
+  const std::string deep = R"({"type":"custom","name":"deep","a":)" + std::string(100000, '[') +
+                           std::string(100000, ']') + "}\n";
+  const std::string longLine = "{\"type\":\"custom\",\"name\":\"" +
+                               std::string(sdk::Analytics::kMaxEventBytes, 'a') + "\"}\n";
+  WriteFile(sdk::Analytics::kEventsFile, good + deep + longLine + good);
+  ASSERT_EQ(Run({}), 0);
+  EXPECT_NE(out_.str().find("  2 event(s) in 1 session(s)"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("  2 damaged line(s) skipped\n"), std::string::npos) << out_.str();
+  EXPECT_EQ(out_.str().find("left out"), std::string::npos) << out_.str();
+
+  // Past the limit: zeros (a sparse file, nothing on disk) after a whole line.
+  const fs::path log = dir_ / sdk::Analytics::kEventsFile;
+  WriteFile(sdk::Analytics::kEventsFile, good);
+  fs::resize_file(log, sdk::Analytics::kMaxSummaryBytes + 4096);
+  ASSERT_EQ(Run({}), 0);
+  EXPECT_NE(out_.str().find("  1 event(s) in 1 session(s)"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("  1 damaged line(s) skipped\n"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("only the first 256 MB of the log were read; the rest is left out"),
+            std::string::npos)
+      << out_.str();
+  EXPECT_EQ(err_.str(), "");
 }
 
 }  // namespace
