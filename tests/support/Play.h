@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "tests/support/DataHome.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +35,11 @@ inline constexpr uint64_t kSeed = 20260101;
 // A clean start: every piece of run state back to where a new process starts
 // (eng::RunState::ResetAll: an empty world, no tweens, a fresh clock at time scale 1, no pending
 // input, no scenes, empty preferences, empty caches, the random source's first seed, the game's
-// class-wide fields at their first values), headless, a quiet console and a captured trace.
+// class-wide fields at their first values), an empty private data directory, headless, a quiet
+// console and a captured trace.
 inline void FreshStart() {
   eng::RunState::ResetAll();
+  testdata::Clear();
   eng::Application::SetHeadless(true);
   eng::Debug::SetQuiet(true);
   eng::Trace::StartCapture();
