@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer into build-asan/ (an undefined-behaviour report stops the program,
 # as a memory error does). The benchmarks are left out, and the code is built at -O1 with line
 # tables only (-g1): half the compile time of -O2 -g, and reports still name file and line.
-# Its monkey plays fewer events than the plain build's (one seed of 3,000).
+# Its monkey plays fewer events than the plain build's (2 seeds of 3,000).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -11,5 +11,5 @@ sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$sanitize" \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DDUOPLAY_MONKEY_EVENTS=3000 -DDUOPLAY_MONKEY_SEEDS="11" > /dev/null
+  -DDUOPLAY_MONKEY_EVENTS=3000 -DDUOPLAY_MONKEY_SEEDS="11;12" > /dev/null
 cmake --build build-asan -j"$(nproc)" --target duoplay duoplay_tests
