@@ -453,7 +453,8 @@ void BuildToyBox() {
   BuildBuddies(screen.canvas, game);
   BuildToggles(screen.canvas);
   game->Power = BuildPower(screen.canvas);
-  game->PowerZap = AddSparkles("PowerZap", At(1140, 612), 30);
+  // Just above the button, so the sparkles fly out over it rather than behind it.
+  game->PowerZap = AddSparkles("PowerZap", At(1140, 540), 30);
 
   // How to play: pick up the wand, touch a crack, and it sparkles away.
   kit::AddTutorial(screen.popups, "ToyBox",
