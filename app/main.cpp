@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
         "ad failed to load an ad with error : ",
         "ad failed to open full screen content with error : ", "App open ad is not ready yet.",
         "Failed to gather consent with error: "};
-    // The developer scenes have no home button yet; no child reaches them.
-    game.noWayHome = {"EngineDemo", "AdsDeveloper"};
+    // The engine demo, a developer scene no child reaches, has no home button.
+    game.noWayHome = {"EngineDemo"};
     return eng::MonkeyMain(argc - 2, argv + 2, game);
   }
   auto parsed = eng::ParseOptions(argc, argv);

@@ -31,6 +31,15 @@ TEST_F(WayHome, DuelModeChoiceHasItsOwnHomeButton) {
   EXPECT_GE(took, 0) << "home from the duel's mode choice reaches the main menu";
 }
 
+TEST_F(WayHome, AdsDeveloperSceneHasItsHomeButton) {
+  Load(scenes::kAdsDeveloper);
+  Seconds(0.5);
+  Tap("Home_Btn");
+  double took = play::SecondsUntil(
+      [] { return eng::SceneManager::activeSceneIndex() == scenes::kMainMenu; }, 30);
+  EXPECT_GE(took, 0) << "home from the ads developer scene reaches the main menu";
+}
+
 TEST_F(WayHome, TapOnFirstFrameWaitsForStart) {
   Load(scenes::kHandGameModes);
   Tap("Mods", 1);  // pressed on the scene's very first frame
