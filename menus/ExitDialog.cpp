@@ -29,6 +29,12 @@ void ExitDialog::Update() {
   eng::NamedTween::MoveTo(gameObject(),
                           {.x = 0, .y = 0, .z = 0, .time = 0.3f, .ease = eng::NamedEase::OutQuad});
   MainMenu::SetMenuButtons(false);
+  Cover(true);
+}
+
+void ExitDialog::Cover(bool on) {
+  if (eng::GameObject* veil = Veil.get()) veil->SetActive(on);
+  if (eng::CanvasGroup* corner = Covered.get()) corner->interactable = !on;
 }
 
 void ExitDialog::BtnYes() {
@@ -42,6 +48,7 @@ void ExitDialog::BtnNo() {
   eng::NamedTween::MoveTo(gameObject(),
                           {.x = 10, .y = 0, .z = 0, .time = 0.3f, .ease = eng::NamedEase::OutQuad});
   MainMenu::SetMenuButtons(true);
+  Cover(false);
 }
 
 const eng::OpTable* ExitDialog::Ops() const {

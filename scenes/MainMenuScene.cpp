@@ -16,6 +16,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/SpriteAnimator.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/UIParticleEffect.h"
 #include "games/handgame/HandSpriteButton.h"
@@ -137,10 +138,16 @@ GameObject* BuildPrivacyCheck(GameObject* menuObj, GameObject* menus) {
   return panel;
 }
 
-void BuildExitDialog() {
+ExitDialog* BuildExitDialog() {
   GameObject* dialog = GameObject::Create("ExitDialog");
   dialog->transform()->setPosition({10, 0, 0});
   auto* exit = dialog->AddComponent<ExitDialog>();
+  // Its veil stays in place over the whole menu while the dialog slides.
+  GameObject* veil = AddSprite(nullptr, "ExitVeil", eng::Sprite::Load("ui/backdrop.svg", kPpu),
+                               {0, 0, 0}, kDialog - 1)
+                         ->gameObject();
+  veil->SetActive(false);
+  exit->Veil = veil;
   AddSprite(dialog, "Card", Picture("ui/panel_cream.svg", 700, 760), {0, 0, 0}, kDialog);
   AddSprite(dialog, "Label", Words("Leave the game?", 60, eng::Color::white()), {0, 1.6f, 0},
             kDialog + 1);
@@ -148,6 +155,7 @@ void BuildExitDialog() {
                   kDialog + 1, exit->gameObject(), "BtnYes", false);
   AddSpriteButton(dialog, "BtnNo", Picture("ui/button_no.svg", 170, 140), {1.3f, -0.5f, 0},
                   kDialog + 1, exit->gameObject(), "BtnNo", false);
+  return exit;
 }
 
 void BuildRateUsPopup(GameObject* canvas, UIController* hub) {
@@ -275,9 +283,10 @@ void BuildMainMenu() {
   BuildLogo(group);
   auto* logo = GameObject::Create("Logo")->AddComponent<Logo>();
   GameObject::Create("LogoIntro")->AddComponent<LogoIntro>()->logo = logo->gameObject();
-  BuildExitDialog();
+  ExitDialog* exit = BuildExitDialog();
 
   GameObject* canvas = eng::UI::CreateCanvas("MenuCanvas", 0)->gameObject();
+  exit->Covered = canvas->AddComponent<eng::CanvasGroup>();
   GameObject* h = hub->gameObject();
   kit::AddButton(canvas, "Settings", "ui/button_settings.svg", {1, 1}, {-24, -24}, {120, 120}, h,
                  "Open_Setting");

@@ -166,6 +166,28 @@ TEST_F(MainMenuScreen, BackKeyAfterAcceptanceSlidesTheDialogInAndRestsTheButtons
   EXPECT_EQ(Trace::OfKind("quit").size(), 1u);
 }
 
+TEST_F(MainMenuScreen, WhileTheExitDialogIsUpItsVeilCoversTheMenuAndTheCornerButtonsRest) {
+  OpenAccepted();
+  EXPECT_FALSE(Shown("ExitVeil"));
+  PressBack();
+  Seconds(0.35);
+  EXPECT_TRUE(Shown("ExitVeil"));
+  EXPECT_EQ(Obj("ExitVeil")->transform()->position(), (eng::Vector3{0, 0, 0}))
+      << "the veil covers the screen, it does not slide with the dialog";
+  Trace::ClearCaptured();
+  for (const char* corner : {"Open_Setting", "Open_RateUs"}) Tap(corner);
+  EXPECT_TRUE(Trace::OfKind("click").empty()) << "the corner buttons do not answer";
+  EXPECT_FALSE(Shown("Setting_PopUp"));
+  EXPECT_FALSE(Shown("RateUs_PopUp"));
+  EXPECT_FALSE(GameManagers::Pause);
+
+  Tap("BtnNo");
+  Seconds(0.35);
+  EXPECT_FALSE(Shown("ExitVeil"));
+  Tap("Open_Setting");
+  EXPECT_EQ(Trace::OfKind("click").size(), 2u) << "BtnNo, then the settings button answers";
+}
+
 TEST_F(MainMenuScreen, BackKeyDoesNothingWhileThePrivacyPanelIsOpen) {
   OpenAccepted();
   Tap("privacyBtn");
@@ -176,6 +198,23 @@ TEST_F(MainMenuScreen, BackKeyDoesNothingWhileThePrivacyPanelIsOpen) {
   EXPECT_EQ(Pos("ExitDialog").x, 10);
   Tap("okBtn");
   EXPECT_FALSE(Shown("PrivacyCheck"));
+  PressBack();
+  Seconds(0.5);
+  EXPECT_EQ(Pos("ExitDialog").x, 0);
+}
+
+TEST_F(MainMenuScreen, BackKeyDoesNothingWhileThePrivacyPopupPausesTheMenu) {
+  OpenAccepted();
+  Tap("privacyBtn");
+  Tap("OpenPrivacy");
+  Seconds(0.5);
+  ASSERT_TRUE(GameManagers::Pause);
+  PressBack();
+  Seconds(0.5);
+  EXPECT_EQ(Pos("ExitDialog").x, 10) << "its buttons could not be pressed while paused";
+  Tap("AcceptUs");
+  Seconds(0.4);
+  Tap("okBtn");
   PressBack();
   Seconds(0.5);
   EXPECT_EQ(Pos("ExitDialog").x, 0);
