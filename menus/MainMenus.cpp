@@ -1,5 +1,6 @@
 #include "menus/MainMenus.h"
 
+#include "ads/MobAdsNetwork.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Permissions.h"
 #include "engine/core/Prefs.h"
@@ -101,6 +102,10 @@ void MainMenus::AcceptUs() {
 void MainMenus::RateUS() {
   PreVibration::VibrationType(1);
   Click();
+  // The store page is a way out of the game: a grown-up opens it.
+  ParentalGate::Ask([] {
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->RateUs();
+  });
 }
 
 const eng::OpTable* MainMenus::Ops() const {

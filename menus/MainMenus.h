@@ -28,6 +28,7 @@ class MainMenus : public eng::Component {
   void VisitUs();
   void OpenPrivacy();
   void AcceptUs();
+  // Click and haptic, then the store page through the grown-ups' gate.
   void RateUS();
 
   const eng::OpTable* Ops() const override;

@@ -209,12 +209,14 @@ void BuildPrivacyPopup(GameObject* canvas, MainMenus* menus) {
   kit::AddLabel(panel, "Title", "Privacy", 60, {0.5f, 1}, {0, -36}, {700, 80});
   AddInk(panel, "Text",
          "We keep no names and no pictures of your child.\nGames may show ads. Grown-ups can "
-         "read\nthe whole policy with the page button.",
+         "read\nthe whole policy with the page button\nand rate the game with the star.",
          34, {0, 40}, {820, 200});
   GameObject* m = menus->gameObject();
-  kit::AddButton(panel, "VisitUs", "ui/button_read.svg", {0.5f, 0}, {-120, 40}, {140, 140}, m,
+  kit::AddButton(panel, "VisitUs", "ui/button_read.svg", {0.5f, 0}, {-210, 40}, {140, 140}, m,
                  "VisitUs");
-  kit::AddButton(panel, "AcceptUs", "ui/button_yes.svg", {0.5f, 0}, {120, 40}, {150, 150}, m,
+  kit::AddButton(panel, "RateUS", "ui/button_rate.svg", {0.5f, 0}, {0, 40}, {140, 140}, m,
+                 "RateUS");
+  kit::AddButton(panel, "AcceptUs", "ui/button_yes.svg", {0.5f, 0}, {210, 40}, {150, 150}, m,
                  "AcceptUs");
   root->SetActive(false);
   menus->Privacy_POpUp = root;

@@ -293,5 +293,28 @@ TEST_F(MainMenuScreen, ThePolicyLinksAskAGrownUpFirst) {
   EXPECT_EQ(Trace::OfKind("url")[0]["url"], "https://duoplay.example/privacy");
 }
 
+TEST_F(MainMenuScreen, RateUsInThePrivacyPopupOpensTheStoreOnlyAfterTheGate) {
+  AddAdManager();
+  OpenAccepted();
+  Tap("privacyBtn");
+  Tap("OpenPrivacy");
+  Seconds(0.5);
+  Trace::ClearCaptured();
+  Tap("RateUS");
+  EXPECT_EQ(Trace::OfKind("haptic").size(), 1u);
+  EXPECT_TRUE(Shown("ParentalGate_PopUp"));
+  EXPECT_TRUE(Trace::OfKind("url").empty()) << "nothing opens before a grown-up answers";
+  Seconds(0.5);  // the panel has popped in
+  Tap("Close");
+  EXPECT_FALSE(Shown("ParentalGate_PopUp"));
+  EXPECT_TRUE(Trace::OfKind("url").empty()) << "a closed gate opens nothing";
+
+  Tap("RateUS");
+  PassGate();
+  ASSERT_EQ(Trace::OfKind("url").size(), 1u);
+  EXPECT_EQ(Trace::OfKind("url")[0]["url"],
+            "market://details?id=" + eng::Application::identifier());
+}
+
 }  // namespace
 }  // namespace shelltest
