@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CollectionSprite.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/SpriteAnimator.h"
 #include "engine/render/SpriteRenderer.h"
@@ -30,6 +31,9 @@
 #include "scenes/ShellScenes.h"
 #include "shell/RateUsControl.h"
 #include "shell/UIController.h"
+#include "toolkit/BlinkEffect.h"
+#include "toolkit/DownArrowEffect.h"
+#include "toolkit/ScaleBtnEffect.h"
 
 #include <memory>
 #include <string>
@@ -120,6 +124,28 @@ void BuildLogo(GameObject* group) {
   anim->clips.push_back(std::move(hop));
   anim->defaultClip = "HatHop";
   anim->playAutomatically = false;
+}
+
+// The menu's own liveliness, outside the sliding group (the bobbing arrow keeps the world place
+// it starts at): stars that twinkle in the sky and an arrow that bobs above the big play button.
+// Both sit under the logo's backdrop, so the intro hides them.
+void BuildDecorations() {
+  auto twinkle = std::make_shared<eng::SpriteCollection>();
+  twinkle->Add("twinkle", Picture("toybox/twinkle.svg", 40, 44));
+  const Vector3 starAt[] = {{-2.5f, 2.9f, 0}, {0.8f, 2.1f, 0}, {3.7f, 0.6f, 0}, {-3.5f, 0.1f, 0}};
+  for (size_t i = 0; i < std::size(starAt); ++i) {
+    GameObject* star = GameObject::Create("Twinkle" + std::to_string(i));
+    star->transform()->setPosition(starAt[i]);
+    auto* s = star->AddComponent<eng::CollectionSprite>();
+    s->collection = twinkle;
+    s->SetSprite("twinkle");
+    s->setSortingOrder(kMenuBack + 1);
+    star->AddComponent<BlinkEffect>();
+  }
+  AddSprite(nullptr, "PlayArrow", Picture("toybox/arrow_down.svg", 64, 80), {-2.17f, -0.72f, 0},
+            kMenuItems + 2)
+      ->gameObject()
+      ->AddComponent<DownArrowEffect>();
 }
 
 GameObject* BuildPrivacyCheck(GameObject* menuObj, GameObject* menus) {
@@ -275,7 +301,9 @@ void BuildMainMenu() {
   // Title and play start out of sight and drop into place with the entrance.
   AddSprite(group, "Title", Picture("ui/logo.svg", 470, 640), {0.41f, 5.2f, 0}, kMenuItems);
   AddSpriteButton(group, "Play", Picture("ui/button_play.svg", 210, 200), {-2.17f, -5.8f, 0},
-                  kMenuItems + 1, hub->gameObject(), "Play_Btn", true);
+                  kMenuItems + 1, hub->gameObject(), "Play_Btn", true)
+      ->gameObject()
+      ->AddComponent<ScaleBtnEffect>();  // the big button breathes: tap me
   AddSpriteButton(group, "DuelNow", Picture("selection/tile_duel.svg", 160, 220), {4.0f, -2.15f, 0},
                   kMenuItems + 1, menuObj, "Play", true);
   AddSpriteButton(group, "privacybtn", Picture("ui/button_privacy.svg", 110, 120),
@@ -283,6 +311,7 @@ void BuildMainMenu() {
   menu->privacyBtnCheck = BuildPrivacyCheck(menuObj, menus->gameObject());
 
   BuildLogo(group);
+  BuildDecorations();
   auto* logo = GameObject::Create("Logo")->AddComponent<Logo>();
   GameObject::Create("LogoIntro")->AddComponent<LogoIntro>()->logo = logo->gameObject();
   ExitDialog* exit = BuildExitDialog();

@@ -10,6 +10,7 @@
 #include "scenes/SceneKit.h"
 #include "scenes/ShellScenes.h"
 #include "shell/UIController.h"
+#include "toolkit/ScaleBtnEffect.h"
 
 #include <array>
 
@@ -84,6 +85,7 @@ void BuildSelection() {
     const float y = top ? 90.f : -160.f;
     eng::Button* tile = kit::AddButton(canvas, kEntries[i].name, kEntries[i].tile, {0.5f, 0.5f},
                                        {x, y}, {kTile, kTile}, s, "LoadScene", kEntries[i].scene);
+    tile->gameObject()->AddComponent<ScaleBtnEffect>();  // the idle pulse (the padlock with it)
     screen->Btns.emplace_back(tile->gameObject());
     if (!kEntries[i].lockable) continue;
     // The padlock lies over its tile and takes the tap first.

@@ -4,12 +4,14 @@
 
 #include "ads/AdsConsent.h"
 #include "engine/core/Transform.h"
+#include "engine/render/CollectionSprite.h"
 #include "engine/render/SpriteAnimator.h"
 #include "engine/ui/RectTransform.h"
 #include "menus/ExitDialog.h"
 #include "menus/LogoIntro.h"
 #include "menus/MainMenus.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -87,6 +89,38 @@ TEST_F(MainMenuScreen, LaterVisitsOfTheRunStartInPlaceWithoutTheIntro) {
   EXPECT_EQ(Obj("Wumble")->transform()->localScale().x, 0) << "the logo stays out of sight";
   EXPECT_FALSE(Obj("HatAnim")->GetComponent<eng::SpriteAnimator>()->IsPlaying());
   EXPECT_NEAR(Pos("Title").y, 0.17f, 1e-3f);
+}
+
+TEST_F(MainMenuScreen, AfterTheIntroTheArrowBobsOverPlayWhichBreathesAndTheStarsTwinkle) {
+  PolicyAccepted();
+  Load(scenes::kMainMenu);  // the first visit: the intro slides the menu up first
+  Seconds(7);
+  float arrowLow = 1e9f, arrowHigh = -1e9f, playSmall = 1e9f, playBig = 0;
+  std::map<std::string, std::pair<float, float>> alpha;  // each star's lowest and highest
+  for (int f = 0; f < 150; ++f) {
+    Frames(1);
+    const float y = Pos("PlayArrow").y;
+    arrowLow = std::min(arrowLow, y);
+    arrowHigh = std::max(arrowHigh, y);
+    const float scale = Obj("Play")->transform()->localScale().x;
+    playSmall = std::min(playSmall, scale);
+    playBig = std::max(playBig, scale);
+    for (int i = 0; i < 4; ++i) {
+      const std::string name = "Twinkle" + std::to_string(i);
+      const float a = Obj(name)->GetComponent<eng::CollectionSprite>()->color().a;
+      auto [it, fresh] = alpha.try_emplace(name, a, a);
+      it->second = {std::min(it->second.first, a), std::max(it->second.second, a)};
+    }
+  }
+  EXPECT_NEAR(Pos("PlayArrow").x, Pos("Play").x, 1e-3f) << "the arrow stands over the button";
+  EXPECT_NEAR(arrowHigh, -0.72f, 0.02f);
+  EXPECT_NEAR(arrowLow, -0.92f, 0.02f) << "a 0.2 bob, in place after the slide";
+  EXPECT_LT(playSmall, 1.02f);
+  EXPECT_GT(playBig, 1.08f);
+  for (auto& [name, range] : alpha) EXPECT_EQ(range, std::make_pair(0.f, 1.f)) << name;
+  Trace::ClearCaptured();
+  Tap("Play_Btn");
+  EXPECT_EQ(Trace::OfKind("nav").size(), 1u) << "the breathing button still answers";
 }
 
 TEST_F(MainMenuScreen, FirstLaunchAcceptanceStoresItWakesTheButtonsAndAsksForTheBanner) {

@@ -6,6 +6,9 @@
 #include "engine/core/Settings.h"
 #include "menus/SelectionScreen.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace shelltest {
 namespace {
 
@@ -44,6 +47,33 @@ TEST_F(Selection, FirstVisitLocksThreeEntriesAndWritesTheButtonKeys) {
   EXPECT_TRUE(GameManagers::Pause);
   EXPECT_TRUE(Trace::OfKind("nav").empty());
   EXPECT_EQ(LogCount("click"), 1);
+}
+
+TEST_F(Selection, EveryTilePulsesWithItsPadlockAndStillTakesItsTap) {
+  SelectionScreen& s = Open();
+  std::vector<float> small(s.Btns.size(), 1e9f), big(s.Btns.size(), 0);
+  for (int f = 0; f < 90; ++f) {
+    Frames(1);
+    for (size_t i = 0; i < s.Btns.size(); ++i) {
+      const float scale = s.Btns[i]->transform()->localScale().x;
+      small[i] = std::min(small[i], scale);
+      big[i] = std::max(big[i], scale);
+    }
+  }
+  for (size_t i = 0; i < s.Btns.size(); ++i) {
+    EXPECT_LT(small[i], 1.03f) << s.Btns[i]->name;
+    EXPECT_GT(big[i], 1.07f) << s.Btns[i]->name;
+  }
+  // Mid-pulse, a padlock still takes its tile's tap and an open tile loads its scene.
+  Tap("Open_WatchPopUP", 2);
+  EXPECT_TRUE(Shown("WatchADPOpUp"));
+  Seconds(0.5);  // the popup has popped in
+  Tap("Close_WatchPopUp");
+  Seconds(0.5);
+  Trace::ClearCaptured();
+  Tap("LoadScene", scenes::kTicTacToe);
+  Seconds(6.5);
+  EXPECT_EQ(Loads(), (std::vector<int>{scenes::kLoading, scenes::kTicTacToe}));
 }
 
 TEST_F(Selection, AWatchedVideoUnlocksTheEntryForGood) {

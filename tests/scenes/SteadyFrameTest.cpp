@@ -22,6 +22,13 @@ struct SteadyCase {
   std::function<void()> play;  // after the load, to the state measured
 };
 
+void DrawnFrames(int n) {
+  for (int i = 0; i < n; ++i) {
+    play::Frames(1);
+    eng::Graphics::RenderFrame();
+  }
+}
+
 class SteadyFrames : public ShellScenario, public ::testing::WithParamInterface<SteadyCase> {};
 
 TEST_P(SteadyFrames, AllocateNothingOver600Frames) {
@@ -33,17 +40,22 @@ TEST_P(SteadyFrames, AllocateNothingOver600Frames) {
   Frames(2);
   eng::Graphics::RenderFrame();
   const uint64_t before = allocations::Count();
-  for (int i = 0; i < 600; ++i) {
-    play::Frames(1);
-    eng::Graphics::RenderFrame();
-  }
+  DrawnFrames(600);
   const uint64_t made = allocations::Count() - before;
   EXPECT_EQ(made, 0u) << made / 600.0 << " allocations a frame";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, SteadyFrames,
-    ::testing::Values(SteadyCase{"MainMenu", 2, [] { play::Seconds(8); }},
+    ::testing::Values(SteadyCase{"MainMenu", 2,
+                                 [] {
+                                   play::Seconds(8);
+                                   // The twinkling stars make their one drawing copy the first
+                                   // time they show: two drawn seconds show every one of them.
+                                   DrawnFrames(120);
+                                 }},
+                      // The tiles' idle pulse runs on.
+                      SteadyCase{"Selection", 3, [] { play::Seconds(2); }},
                       SteadyCase{"HandGameWaitingForAPick", 9, [] { play::Seconds(1); }},
                       // Player 1's rock beat scissors: the fighters wait for the slap tap.
                       SteadyCase{"DuelRoundWaitingForTheSlap", 5,
