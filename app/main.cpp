@@ -23,7 +23,10 @@ int main(int argc, char** argv) {
     game.expectedErrors = {
         "ad failed to load an ad with error : ",
         "ad failed to open full screen content with error : ", "App open ad is not ready yet.",
-        "Failed to gather consent with error: "};
+        "Failed to gather consent with error: ",
+        // The ads developer scene's consent requester, offline or with a failing form.
+        "Consent Info Update Failed: ", "Consent Form Load Failed: ",
+        "Consent Form Dismiss Error: "};
     // The engine demo, a developer scene no child reaches, has no home button.
     game.noWayHome = {"EngineDemo"};
     return eng::MonkeyMain(argc - 2, argv + 2, game);
