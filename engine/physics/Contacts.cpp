@@ -1,5 +1,6 @@
 #include "engine/physics/Contacts.h"
 
+#include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Geometry.h"
 #include "engine/physics/MeshCollider.h"
@@ -77,12 +78,12 @@ bool SphereMesh(Vector3 c, float r, const MeshCollider& mesh, float skin, std::v
   float reach = r + skin;
   Bounds sb{c - Vector3{reach, reach, reach}, c + Vector3{reach, reach, reach}};
   if (!geom::AabbOverlap(sb, mesh.bounds())) return false;
-  const auto& w = mesh.worldTriangles();
-  const auto& tb = mesh.triangleBounds();
+  const Matrix4x4 toWorld = mesh.transform()->localToWorldMatrix();
   std::vector<Raw> found;
-  for (size_t i = 0; i < tb.size(); ++i) {
-    if (!geom::AabbOverlap(sb, tb[i])) continue;
-    const Vector3* t = &w[i * 3];
+  for (int i : mesh.TrianglesNear(sb)) {
+    Vector3 t[3];
+    mesh.WorldTriangle(i, toWorld, t);
+    if (!geom::AabbOverlap(sb, geom::AabbOfPoints(t, 3))) continue;
     Vector3 q = geom::ClosestPointOnTriangle(c, t[0], t[1], t[2]);
     Vector3 d = c - q;
     float dist = d.Length();
@@ -124,12 +125,15 @@ bool BoxBox(const Obb& a, const Obb& b, float skin, std::vector<Raw>* out) {
 bool BoxMesh(const Obb& box, const MeshCollider& mesh, float skin, std::vector<Raw>* out) {
   Bounds bb = box.Aabb();
   if (!geom::AabbOverlap(bb, mesh.bounds(), skin)) return false;
-  const auto& w = mesh.worldTriangles();
-  const auto& tb = mesh.triangleBounds();
+  // Every triangle the box grown by skin along its own axes can meet lies in that box's box.
+  Obb grown = box;
+  grown.half += Vector3{skin, skin, skin};
+  const Matrix4x4 toWorld = mesh.transform()->localToWorldMatrix();
   std::vector<Raw> found;
-  for (size_t i = 0; i < tb.size(); ++i) {
-    if (!geom::AabbOverlap(bb, tb[i], skin)) continue;
-    const Vector3* t = &w[i * 3];
+  for (int i : mesh.TrianglesNear(grown.Aabb())) {
+    Vector3 t[3];
+    mesh.WorldTriangle(i, toWorld, t);
+    if (!geom::AabbOverlap(bb, geom::AabbOfPoints(t, 3), skin)) continue;
     if (!geom::TriangleObbOverlap(t[0], t[1], t[2], box, skin)) continue;
     if (!out) return true;
     Vector3 q = geom::ClosestPointOnTriangle(box.centre, t[0], t[1], t[2]);

@@ -137,7 +137,7 @@ struct Obstacle {
   float radius = 0;
   geom::Obb box;
   const MeshCollider* mesh = nullptr;
-  std::vector<int> tris;
+  std::vector<Vector3> tris;  // world corners, three per triangle within reach
 };
 
 void ProxySphere(const Collider* c, Vector3& centre, float& radius) {
@@ -216,9 +216,8 @@ void Resolve(Sim& s, const Obstacle& o) {
       break;
     }
     case Collider::Shape::Mesh: {
-      const auto& w = o.mesh->worldTriangles();
-      for (int i : o.tris) {
-        const Vector3* t = &w[static_cast<size_t>(i) * 3];
+      for (size_t i = 0; i + 2 < o.tris.size(); i += 3) {
+        const Vector3* t = &o.tris[i];
         Vector3 q = geom::ClosestPointOnTriangle(s.centre, t[0], t[1], t[2]);
         Vector3 d = s.centre - q;
         float dist = d.Length();
@@ -292,9 +291,13 @@ void Simulate(float dt, const std::vector<Collider*>& live, const std::vector<Ri
         o.box = static_cast<BoxCollider*>(c)->worldBox();
       } else {
         o.mesh = static_cast<MeshCollider*>(c);
-        const auto& tb = o.mesh->triangleBounds();
-        for (size_t t = 0; t < tb.size(); ++t)
-          if (geom::AabbOverlap(swept, tb[t])) o.tris.push_back(static_cast<int>(t));
+        const Matrix4x4 toWorld = c->transform()->localToWorldMatrix();
+        for (int t : o.mesh->TrianglesNear(swept)) {
+          Vector3 w[3];
+          o.mesh->WorldTriangle(t, toWorld, w);
+          if (geom::AabbOverlap(swept, geom::AabbOfPoints(w, 3)))
+            o.tris.insert(o.tris.end(), w, w + 3);
+        }
         if (o.tris.empty()) continue;
       }
       near.push_back(std::move(o));
