@@ -1,6 +1,6 @@
 // What one slap costs a frame on a 10,000-vertex head: the face deformer has just pushed its ten
-// groups (several thousand vertices, one restore routine each) and the soft body springs back.
-// Written the first way, every routine rewrites the whole mesh and recalculates its normals
+// groups (several thousand vertices, one restore routine per group) and the soft body springs
+// back. Written the first way, every routine rewrites the whole mesh and recalculates its normals
 // itself; batched, the mesh is written once per frame with the same values.
 #include <benchmark/benchmark.h>
 
@@ -59,17 +59,17 @@ HitHead SlappedHead() {
 void HitFrame(benchmark::State& state, bool everyWrite) {
   eng::Debug::SetQuiet(true);
   VertexBatch::writeThrough = everyWrite;
-  int routines = 0, vertices = 0;
+  int restoring = 0, vertices = 0;
   for (auto _ : state) {
     state.PauseTiming();
     HitHead h = SlappedHead();
-    routines = h.face->restoringCount();
+    restoring = h.face->restoringCount();
     vertices = h.vertices;
     state.ResumeTiming();
     eng::World::Get().Frame(kFrame);
   }
   state.counters["vertices"] = vertices;
-  state.counters["restore_routines"] = routines;
+  state.counters["restoring_vertices"] = restoring;
   VertexBatch::writeThrough = false;
   eng::World::Get().Clear();
 }

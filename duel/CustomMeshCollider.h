@@ -1,9 +1,16 @@
 // Keeps a mesh collider on the pose of its object's skinned mesh, so the slapping hand can
 // touch the head as it is drawn: the pose is baked at scene start and again every
-// updateInterval seconds (not every frame: baking is the costly part).
+// updateInterval seconds (not every frame: baking is the costly part). A bake is skipped when it
+// would give the pose the collider holds: the same mesh, no vertex write since (the deformers
+// write through its VertexBatch) and every bone placed as before relative to the renderer, to
+// within rounding (a head riding its bone moves with the animation but keeps its pose).
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
+
+#include "duel/VertexBatch.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -21,9 +28,13 @@ class CustomMeshCollider : public eng::Component {
   eng::Ref<eng::Transform> parentst;
 
   eng::Ref<eng::SkinnedMeshRenderer> skinnedMeshRenderer;
+  // The last bake: the posed positions (in this object's space) and the triangles.
   std::shared_ptr<eng::Mesh> bakedMesh;
   eng::Ref<eng::MeshCollider> customMeshCollider;
   float lastUpdateTime = 0;
+
+  // Bakes done (skipped ones not counted), for the benchmark and the tests.
+  int64_t bakes() const { return bakes_; }
 
   void Start() override;
   void Update() override;
@@ -31,4 +42,16 @@ class CustomMeshCollider : public eng::Component {
   void TriggerColliderUpdate();
 
   const eng::OpTable* Ops() const override;
+
+ private:
+  // Whether the pose is the one of the last bake; otherwise remembers the current one.
+  bool SamePoseAsLastBake();
+
+  std::weak_ptr<eng::Mesh> bakedFrom_;
+  std::shared_ptr<VertexBatch> batch_;
+  int64_t bakedFlushes_ = -1;
+  std::vector<eng::Matrix4x4> bakedSkin_;
+  const eng::BoneWeight* bakedWeights_ = nullptr;
+  size_t bakedWeightCount_ = 0;
+  int64_t bakes_ = 0;
 };

@@ -41,37 +41,42 @@ void MeshDeformEffect::DeformGroup(int k) {
   // The centre is where vertex k is now (possibly pushed already); distances are measured
   // from the rest positions.
   const eng::Vector3 c = mod[static_cast<size_t>(k)];
-  std::shared_ptr<Vertices> target = modifiedVertices;
+  std::vector<Restore> pushed;
   for (size_t i = 0; i < mod.size(); ++i) {
     float d = (originalVertices[i] - c).Length();
     if (!(d < effectRadius)) continue;
     float a = (1 - d / effectRadius) * effectStrength;
     mod[i] += normals[i] * a;
-    if (useRestoringEffect) StartCoroutine(RestoreVertex(target, static_cast<int>(i)));
+    if (useRestoringEffect) pushed.push_back({static_cast<int>(i), mod[i], originalVertices[i]});
   }
+  if (!pushed.empty()) StartCoroutine(RestoreGroup(modifiedVertices, std::move(pushed)));
 }
 
-eng::Routine MeshDeformEffect::RestoreVertex(std::shared_ptr<Vertices> target, int i) {
+// The group's vertices ease back together: they were pushed at the same moment, so each one's
+// path is the one a routine of its own would take, and they are written in the order such
+// routines would run (a vertex in two groups ends where the later group puts it).
+eng::Routine MeshDeformEffect::RestoreGroup(std::shared_ptr<Vertices> target,
+                                            std::vector<Restore> group) {
   // The count outlives this component if the routine is torn down after it.
   struct Count {
     std::shared_ptr<int> n;
-    ~Count() { --*n; }
-  } count{restoring_};
-  ++*restoring_;
-  const size_t v = static_cast<size_t>(i);
-  const eng::Vector3 s = (*target)[v];
-  const eng::Vector3 t = originalVertices[v];
+    int size;
+    ~Count() { *n -= size; }
+  } count{restoring_, static_cast<int>(group.size())};
+  *restoring_ += count.size;
   float elapsed = 0;
   while (elapsed < kRestoreDuration) {
-    // A new mesh was adopted meanwhile: this vertex belongs to the old one.
+    // A new mesh was adopted meanwhile: these vertices belong to the old one.
     if (target != modifiedVertices) co_return;
-    (*target)[v] = s + (t - s) * std::clamp(elapsed / kRestoreDuration, 0.0f, 1.0f);
+    const float f = std::clamp(elapsed / kRestoreDuration, 0.0f, 1.0f);
+    for (const Restore& r : group)
+      (*target)[static_cast<size_t>(r.vertex)] = r.from + (r.to - r.from) * f;
     elapsed += eng::Time::deltaTime();
     UpdateMesh();
     co_await eng::NextFrame{};
   }
   if (target != modifiedVertices) co_return;
-  (*target)[v] = t;
+  for (const Restore& r : group) (*target)[static_cast<size_t>(r.vertex)] = r.to;
   UpdateMesh();
 }
 

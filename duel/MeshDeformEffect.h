@@ -1,7 +1,7 @@
 // The face deformer: one hit pushes groups of vertices along their normals around randomly
-// picked centres, and each pushed vertex eases back to rest over a second. It shares the head
-// mesh with the soft-body deformer (its partner), which pulls back towards this deformer's
-// current shape, so the face dents stay while the body springs back.
+// picked centres, and each pushed vertex eases back to rest over a second (one routine per
+// group). It shares the head mesh with the soft-body deformer (its partner), which pulls back
+// towards this deformer's current shape, so the face dents stay while the body springs back.
 #pragma once
 
 #include <memory>
@@ -50,12 +50,19 @@ class MeshDeformEffect : public eng::Component {
   void Update() override;
   const eng::OpTable* Ops() const override;
 
-  // The restore routines still running (tests and the benchmark).
+  // Vertices still easing back, one for each push of a vertex (tests and the benchmark).
   int restoringCount() const { return *restoring_; }
 
  private:
+  // A pushed vertex: where the push left it and where it rests.
+  struct Restore {
+    int vertex;
+    eng::Vector3 from, to;
+  };
+
   void DeformGroup(int k);
-  eng::Routine RestoreVertex(std::shared_ptr<Vertices> target, int i);
+  // One routine per group eases all its vertices back.
+  eng::Routine RestoreGroup(std::shared_ptr<Vertices> target, std::vector<Restore> group);
   // Writes the current shape into the mesh (batched, see VertexBatch) and points the partner's
   // rest shape at it.
   void UpdateMesh();

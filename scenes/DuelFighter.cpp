@@ -25,6 +25,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -37,6 +38,10 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 
 namespace scenes {
+
+HeadDetail headDetail;
+[[maybe_unused]] static const bool kHeadDetailKept =
+    eng::RunState::Keep(headDetail, "scenes::headDetail");
 
 using eng::Color;
 using eng::GameObject;
@@ -74,9 +79,6 @@ constexpr float kForearm = 0.34f;
 // The head mesh's centre above the neck, and its radius.
 constexpr float kHeadUp = 0.48f;
 constexpr float kHeadRadius = 0.5f;
-// The head is a dense sphere so dents show smoothly (with the face, about 4,300 vertices).
-constexpr int kHeadRings = 44;
-constexpr int kHeadSegments = 68;
 
 const char* const kFingers[] = {"Index", "Middle", "Ring"};
 const float kFingerZ[] = {0.085f, 0.0f, -0.085f};
@@ -762,7 +764,7 @@ CharacterHandler* BuildFighter(const std::string& name, eng::Vector3 position, f
 
   // The head: skinned to the head joint, carrying both deformers and the baked collider.
   GameObject* headObj = Child("HeadMesh", head, {0, kHeadUp, 0.02f});
-  SkinMesh headSkin{BuildHeadMesh(kHeadRings, kHeadSegments), {}};
+  SkinMesh headSkin{BuildHeadMesh(headDetail.rings, headDetail.segments), {}};
   headSkin.weights.assign(headSkin.mesh.vertices.size(), eng::BoneWeight{0, 0, 1, 0});
   // Slot 0 draws the face (vertex colours on white); slot 1 holds the skin.
   auto* headR = AddSkinned(headObj, std::move(headSkin), {head},

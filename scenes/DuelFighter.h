@@ -19,6 +19,15 @@ namespace scenes {
 // The distance between the two fighters that the slap is made to reach across.
 inline constexpr float kDuelSpacing = 2.9f;
 
+// The head sphere's latitude bands and segments. The head is dense so dents show smoothly (with
+// the face, about 4,300 vertices); the logic benchmark builds fighters with a denser one to show
+// what grows with the head. Back to these values at every run reset.
+struct HeadDetail {
+  int rings = 44;
+  int segments = 68;
+};
+extern HeadDetail headDetail;
+
 // One fighter as a root object named `name`: the low-poly body, big head (a dense mesh: a few
 // thousand vertices, dents must show), arms with big hands, the skeleton, skinned renderers,
 // the animator with its layers/states/clips, CharacterHandler, AnimationEvents, the two

@@ -19,23 +19,27 @@ void SkinnedMeshRenderer::Pose(Mesh& out) const {
     out = *sharedMesh;
   else
     out = Mesh{};
+  Skin(out.vertices, out.normals.size() == out.vertices.size() ? &out.normals : nullptr);
+}
+
+void SkinnedMeshRenderer::Skin(std::vector<Vector3>& vertices,
+                               std::vector<Vector3>* normals) const {
   Matrix4x4 self = transform()->localToWorldMatrix();
   // One skinning matrix per bone; a missing bone or bind pose leaves its vertices rigid.
   static std::vector<Matrix4x4> skin;
   skin.assign(bones.size(), self);
   for (size_t i = 0; i < bones.size(); ++i)
     if (bones[i] && i < bindposes.size()) skin[i] = bones[i]->localToWorldMatrix() * bindposes[i];
-  bool weighted = boneWeights.size() == out.vertices.size() && !skin.empty();
+  bool weighted = boneWeights.size() == vertices.size() && !skin.empty();
   auto matrixOf = [&](int bone) -> const Matrix4x4& {
     return bone >= 0 && bone < static_cast<int>(skin.size()) ? skin[static_cast<size_t>(bone)]
                                                              : self;
   };
-  bool hasNormals = out.normals.size() == out.vertices.size();
-  for (size_t v = 0; v < out.vertices.size(); ++v) {
-    Vector3 p = out.vertices[v];
+  for (size_t v = 0; v < vertices.size(); ++v) {
+    Vector3 p = vertices[v];
     if (!weighted) {
-      out.vertices[v] = self.MultiplyPoint(p);
-      if (hasNormals) out.normals[v] = self.MultiplyVector(out.normals[v]).Normalized();
+      vertices[v] = self.MultiplyPoint(p);
+      if (normals) (*normals)[v] = self.MultiplyVector((*normals)[v]).Normalized();
       continue;
     }
     const BoneWeight& w = boneWeights[v];
@@ -44,11 +48,11 @@ void SkinnedMeshRenderer::Pose(Mesh& out) const {
     const Matrix4x4& a = matrixOf(w.boneIndex0);
     Vector3 q = a.MultiplyPoint(p) * w0;
     if (w1 > 0) q += matrixOf(w.boneIndex1).MultiplyPoint(p) * w1;
-    out.vertices[v] = q;
-    if (hasNormals) {
-      Vector3 n = a.MultiplyVector(out.normals[v]) * w0;
-      if (w1 > 0) n += matrixOf(w.boneIndex1).MultiplyVector(out.normals[v]) * w1;
-      out.normals[v] = n.Normalized();
+    vertices[v] = q;
+    if (normals) {
+      Vector3 n = a.MultiplyVector((*normals)[v]) * w0;
+      if (w1 > 0) n += matrixOf(w.boneIndex1).MultiplyVector((*normals)[v]) * w1;
+      (*normals)[v] = n.Normalized();
     }
   }
 }
@@ -59,6 +63,16 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
   for (Vector3& p : out.vertices) p = toLocal.MultiplyPoint(p);
   for (Vector3& n : out.normals) n = toLocal.MultiplyVector(n).Normalized();
   out.RecalculateBounds();
+}
+
+void SkinnedMeshRenderer::BakeVertices(std::vector<Vector3>& out) const {
+  if (sharedMesh)
+    out = sharedMesh->vertices;
+  else
+    out.clear();
+  Skin(out, nullptr);
+  Matrix4x4 toLocal = transform()->worldToLocalMatrix();
+  for (Vector3& p : out) p = toLocal.MultiplyPoint(p);
 }
 
 std::shared_ptr<Material> SkinnedMeshRenderer::material() {

@@ -35,6 +35,9 @@ class SkinnedMeshRenderer : public Component, public WorldDrawable, public Color
   void SetBindPosesFromCurrent();
   // The current posed mesh, in the renderer's local space.
   void BakeMesh(Mesh& out) const;
+  // Only the posed positions of BakeMesh (the same values), into storage out may already have:
+  // for colliders, which need neither normals nor a copy of the rest of the mesh.
+  void BakeVertices(std::vector<Vector3>& out) const;
 
   std::shared_ptr<Material> sharedMaterial() const {
     return sharedMaterials.empty() ? nullptr : sharedMaterials.front();
@@ -52,6 +55,8 @@ class SkinnedMeshRenderer : public Component, public WorldDrawable, public Color
  private:
   // The posed mesh in world space.
   void Pose(Mesh& out) const;
+  // Moves rest positions (and normals, when given) to the current pose in world space.
+  void Skin(std::vector<Vector3>& vertices, std::vector<Vector3>* normals) const;
   std::shared_ptr<Material> instance_;
   Mesh scratch_;
 };

@@ -11,6 +11,7 @@
 #include "duel/SoftBodyDeform.h"
 #include "duel/VertexBatch.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -377,6 +378,32 @@ TEST_F(HeadColliderTest, TheColliderBakesThePoseAtStartAndOnItsInterval) {
   EXPECT_GT(BakedTop(), 0.6f);
   collider->TriggerColliderUpdate();
   EXPECT_NEAR(BakedTop(), 0.5f, 1e-5f);
+}
+
+// Carrying the whole rig keeps the head's pose: the interval passes without a bake, and the
+// collider still follows (it holds the pose in its own space). Bending the bone bakes again.
+TEST_F(HeadColliderTest, ABakeIsSkippedWhileThePoseStaysTheSame) {
+  Frames(1);
+  const int64_t bakes = collider->bakes();
+  EXPECT_EQ(bakes, 1);
+  // The rig carries the bone, the holder the head: both move as one.
+  Transform* rig = bone->parent();
+  for (int i = 0; i < 40; ++i) {
+    for (Transform* t : {rig, holder}) {
+      t->setPosition({0.05f * i, 0, 0});
+      t->setEulerAngles({0, 4.0f * i, 2.0f * i});
+    }
+    Frames(1);
+  }
+  EXPECT_EQ(collider->bakes(), bakes);
+  eng::RaycastHit hit;
+  const eng::Vector3 top = rig->TransformPoint({0, 0.5f, 0});
+  ASSERT_TRUE(collider->customMeshCollider->Raycast(
+      eng::Ray{top + eng::Vector3{0, 3, 0}, {0, -1, 0}}, hit, 10));
+  EXPECT_NEAR(hit.point.y, top.y, 0.05f);
+  bone->setLocalEulerAngles({30, 0, 0});
+  Frames(static_cast<int>(collider->updateInterval * 60) + 2);
+  EXPECT_EQ(collider->bakes(), bakes + 1);
 }
 
 // A rebuild in the middle of a frame sees the deformers' writes of that frame.

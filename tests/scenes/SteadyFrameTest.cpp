@@ -4,6 +4,7 @@
 #include "tests/scenes/ShellScenario.h"
 
 #include "duel/GameplayDesign.h"
+#include "duel/MeshDeformEffect.h"
 #include "engine/harness/Modules.h"
 #include "engine/render/Graphics.h"
 #include "tests/support/Allocations.h"
@@ -47,30 +48,50 @@ TEST_P(SteadyFrames, AllocateNothingOver600Frames) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, SteadyFrames,
-    ::testing::Values(SteadyCase{"MainMenu", 2,
-                                 [] {
-                                   play::Seconds(8);
-                                   // The twinkling stars make their one drawing copy the first
-                                   // time they show: two drawn seconds show every one of them.
-                                   DrawnFrames(120);
-                                 }},
-                      // The tiles' idle pulse runs on.
-                      SteadyCase{"Selection", 3, [] { play::Seconds(2); }},
-                      SteadyCase{"HandGameWaitingForAPick", 9, [] { play::Seconds(1); }},
-                      // Player 1's rock beat scissors: the fighters wait for the slap tap.
-                      SteadyCase{"DuelRoundWaitingForTheSlap", 5,
-                                 [] {
-                                   play::Seconds(1.5);
-                                   play::Tap<eng::Button>("ModeSet", 1);
-                                   play::Seconds(1);
-                                   play::Tap<eng::Button>("Player1SelectMove", 1);
-                                   play::Tap<eng::Button>("Player2SelectMove", 3);
-                                   auto* duel =
-                                       eng::World::Get().FindObjectOfType<GameplayDesign>();
-                                   ASSERT_NE(play::SecondsUntil([&] { return duel->allowSlap; }, 8),
-                                             -1);
-                                   play::Seconds(1);
-                                 }}),
+    ::testing::Values(
+        SteadyCase{"MainMenu", 2,
+                   [] {
+                     play::Seconds(8);
+                     // The twinkling stars make their one drawing copy the first
+                     // time they show: two drawn seconds show every one of them.
+                     DrawnFrames(120);
+                   }},
+        // The tiles' idle pulse runs on.
+        SteadyCase{"Selection", 3, [] { play::Seconds(2); }},
+        SteadyCase{"HandGameWaitingForAPick", 9, [] { play::Seconds(1); }},
+        // Player 1's rock beat scissors: the fighters wait for the slap tap.
+        SteadyCase{"DuelRoundWaitingForTheSlap", 5,
+                   [] {
+                     play::Seconds(1.5);
+                     play::Tap<eng::Button>("ModeSet", 1);
+                     play::Seconds(1);
+                     play::Tap<eng::Button>("Player1SelectMove", 1);
+                     play::Tap<eng::Button>("Player2SelectMove", 3);
+                     auto* duel = eng::World::Get().FindObjectOfType<GameplayDesign>();
+                     ASSERT_NE(play::SecondsUntil([&] { return duel->allowSlap; }, 8), -1);
+                     play::Seconds(1);
+                   }},
+        // The slap has landed and the next round waits for its picks while the face's dents
+        // ease back and the head springs back.
+        SteadyCase{
+            "DuelAfterTheSlapLanded", 5,
+            [] {
+              play::Seconds(1.5);
+              play::Tap<eng::Button>("ModeSet", 1);
+              play::Seconds(1);
+              play::Tap<eng::Button>("Player1SelectMove", 1);
+              play::Tap<eng::Button>("Player2SelectMove", 3);
+              auto* duel = eng::World::Get().FindObjectOfType<GameplayDesign>();
+              ASSERT_NE(play::SecondsUntil([&] { return duel->allowSlap; }, 8), -1);
+              play::TapAt({640, 330});
+              auto* face =
+                  eng::GameObject::Find("Player2")->GetComponentInChildren<MeshDeformEffect>();
+              ASSERT_NE(play::SecondsUntil([&] { return face->restoringCount() > 0; }, 2), -1);
+              // The hand stays on the face for a few frames (each one a hit) and the round
+              // resets 0.45 s after the slap began; the dents are still easing back after that.
+              play::Seconds(0.5);
+              ASSERT_GT(face->restoringCount(), 0);
+            }}),
     [](const auto& info) { return info.param.label; });
 
 }  // namespace
