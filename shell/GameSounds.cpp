@@ -11,11 +11,11 @@ using eng::kPi;
 
 constexpr float kPeak = 0.6f;
 
-Samples Click(float hz, float body, uint32_t seed) {
-  Samples s(Count(0.06f));
+Samples Click(float seconds, float hz, float body, uint32_t seed) {
+  Samples s(Count(seconds));
   Noise noise(seed);
   Svf filter;
-  Add(s, 0, 0.06f, false, [&](float t) {
+  Add(s, 0, seconds, false, [&](float t) {
     float tone = std::sin(kTwoPi * hz * t) * Env(t, 0.0008f, body);
     float tick = filter.Band(noise.Next(), hz * 1.5f, 0.8f) * Env(t, 0.0004f, 0.002f);
     return tone + 0.6f * tick;
@@ -38,17 +38,17 @@ Samples Pop(float fromHz, float toHz, float decay, float seconds) {
   return s;
 }
 
-Samples Chime() {
-  Samples s(Count(1.2f));
+Samples Chime(float seconds) {
+  Samples s(Count(seconds));
   const float notes[] = {84, 88, 91, 96};  // C6 E6 G6 C7
-  for (int i = 0; i < 4; ++i) Add(s, 0.08f * i, 1.2f, false, Bell(NoteHz(notes[i]), 0.28f, 1.0f));
+  for (int i = 0; i < 4; ++i)
+    Add(s, 0.08f * i, seconds, false, Bell(NoteHz(notes[i]), 0.28f, 1.0f));
   Edges(s, 0.001f, 0.1f);
   Normalise(s, 0.65f);
   return s;
 }
 
-Samples Cheer() {
-  const float len = 1.7f;
+Samples Cheer(float len) {
   Samples s(Count(len));
   const float arp[] = {72, 76, 79, 84, 88, 91, 96};
   for (int i = 0; i < 7; ++i) Add(s, 0.05f * i, 0.6f, false, Bell(NoteHz(arp[i]), 0.22f, 0.6f));
@@ -73,8 +73,7 @@ Samples Cheer() {
   return s;
 }
 
-Samples Boing() {
-  const float len = 0.6f;
+Samples Boing(float len) {
   Samples s(Count(len));
   Osc osc;
   Add(s, 0, len, false, [&](float t) {
@@ -87,8 +86,7 @@ Samples Boing() {
   return s;
 }
 
-Samples Fail() {
-  const float len = 0.85f;
+Samples Fail(float len) {
   Samples s(Count(len));
   struct Part {
     float start, seconds, note, glide;
@@ -107,7 +105,7 @@ Samples Fail() {
   return s;
 }
 
-Samples Whoosh(float fromHz, float toHz, float len, uint32_t seed) {
+Samples Whoosh(float len, float fromHz, float toHz, uint32_t seed) {
   Samples s(Count(len));
   Noise noise(seed);
   Svf filter;
@@ -122,8 +120,7 @@ Samples Whoosh(float fromHz, float toHz, float len, uint32_t seed) {
   return s;
 }
 
-Samples Slap() {
-  const float len = 0.3f;
+Samples Slap(float len) {
   Samples s(Count(len));
   Noise noise(11);
   Svf crack, air;
@@ -143,7 +140,7 @@ Samples Slap() {
   return s;
 }
 
-Samples Tick(std::initializer_list<float> notes, float decay, float len) {
+Samples Tick(float len, std::initializer_list<float> notes, float decay) {
   Samples s(Count(len));
   for (float n : notes)
     Add(s, 0, len, false, [hz = NoteHz(n), decay](float t) {
@@ -155,18 +152,18 @@ Samples Tick(std::initializer_list<float> notes, float decay, float len) {
   return s;
 }
 
-Samples Sparkle() {
-  Samples s(Count(0.75f));
+Samples Sparkle(float len) {
+  Samples s(Count(len));
   const float notes[] = {96, 100, 103, 98, 105, 108};  // C major pentatonic, high
   const float at[] = {0, 0.06f, 0.13f, 0.19f, 0.27f, 0.36f};
   for (int i = 0; i < 6; ++i)
-    Add(s, at[i], 0.75f - at[i], false, Bell(NoteHz(notes[i]), 0.12f, i == 5 ? 1.0f : 0.7f));
+    Add(s, at[i], len - at[i], false, Bell(NoteHz(notes[i]), 0.12f, i == 5 ? 1.0f : 0.7f));
   Edges(s, 0.001f, 0.05f);
   Normalise(s, 0.45f);
   return s;
 }
 
-Samples MusicC() {
+Song TuneC() {
   Song song;
   song.bpm = 126;
   song.bars = 8;
@@ -198,10 +195,10 @@ Samples MusicC() {
                       {{57, 60, 64}},
                       {{57, 60, 65}, {55, 59, 62}},
                       {{60, 64, 67}}});
-  return Render(song);
+  return song;
 }
 
-Samples MusicG() {
+Song TuneG() {
   Song song;
   song.bpm = 140;
   song.bars = 8;
@@ -233,35 +230,46 @@ Samples MusicG() {
                       {{55, 59, 64}},
                       {{55, 60, 64}, {54, 57, 62}},
                       {{55, 59, 62}}});
-  return Render(song);
+  return song;
 }
 
+// A sound's length and how it is made from it.
 struct Recipe {
   const char* name;
-  Samples (*make)();
+  float seconds;
+  Samples (*make)(float seconds);
 };
 
 const Recipe kRecipes[] = {
-    {"click1", [] { return Click(2400.0f, 0.006f, 1); }},
-    {"click2", [] { return Click(1500.0f, 0.01f, 2); }},
-    {"pop1", [] { return Pop(380.0f, 950.0f, 0.03f, 0.12f); }},
-    {"pop2", [] { return Pop(600.0f, 1500.0f, 0.025f, 0.1f); }},
-    {"pop3", [] { return Pop(240.0f, 620.0f, 0.04f, 0.14f); }},
-    {"chime", Chime},
-    {"cheer", Cheer},
-    {"boing", Boing},
-    {"fail", Fail},
-    {"whoosh1", [] { return Whoosh(500.0f, 2500.0f, 0.4f, 3); }},
-    {"whoosh2", [] { return Whoosh(1800.0f, 400.0f, 0.55f, 4); }},
-    {"slap", Slap},
-    {"tick", [] { return Tick({81}, 0.035f, 0.12f); }},
-    {"tick_go",
-     [] {
-       return Tick({84, 91}, 0.12f, 0.35f);
+    {"click1", 0.06f, [](float t) { return Click(t, 2400.0f, 0.006f, 1); }},
+    {"click2", 0.06f, [](float t) { return Click(t, 1500.0f, 0.01f, 2); }},
+    {"pop1", 0.12f, [](float t) { return Pop(380.0f, 950.0f, 0.03f, t); }},
+    {"pop2", 0.1f, [](float t) { return Pop(600.0f, 1500.0f, 0.025f, t); }},
+    {"pop3", 0.14f, [](float t) { return Pop(240.0f, 620.0f, 0.04f, t); }},
+    {"chime", 1.2f, Chime},
+    {"cheer", 1.7f, Cheer},
+    {"boing", 0.6f, Boing},
+    {"fail", 0.85f, Fail},
+    {"whoosh1", 0.4f, [](float t) { return Whoosh(t, 500.0f, 2500.0f, 3); }},
+    {"whoosh2", 0.55f, [](float t) { return Whoosh(t, 1800.0f, 400.0f, 4); }},
+    {"slap", 0.3f, Slap},
+    {"tick", 0.12f, [](float t) { return Tick(t, {81}, 0.035f); }},
+    {"tick_go", 0.35f,
+     [](float t) {
+       return Tick(t, {84, 91}, 0.12f);
      }},
-    {"sparkle", Sparkle},
-    {"music_loop", MusicC},
-    {"music_loop2", MusicG},
+    {"sparkle", 0.75f, Sparkle},
+};
+
+// The tunes' lengths follow from their tempo and bars.
+struct Tune {
+  const char* name;
+  Song (*song)();
+};
+
+const Tune kTunes[] = {
+    {"music_loop", TuneC},
+    {"music_loop2", TuneG},
 };
 
 }  // namespace
@@ -270,13 +278,17 @@ void GameSounds::Install() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  for (const Recipe& r : kRecipes) eng::Synth::Register(r.name, r.make);
+  for (const Recipe& r : kRecipes)
+    eng::Synth::Register(r.name, Count(r.seconds), [r] { return r.make(r.seconds); });
+  for (const Tune& t : kTunes)
+    eng::Synth::Register(t.name, SongSamples(t.song()), [t] { return Render(t.song()); });
 }
 
 const std::vector<std::string>& GameSounds::Names() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> v;
     for (const Recipe& r : kRecipes) v.emplace_back(r.name);
+    for (const Tune& t : kTunes) v.emplace_back(t.name);
     return v;
   }();
   return names;

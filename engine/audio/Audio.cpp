@@ -1,6 +1,7 @@
 #include "engine/audio/Audio.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/Synth.h"
 #include "engine/core/Application.h"
 #include "engine/core/Trace.h"
 
@@ -105,6 +106,8 @@ bool Audio::Init(bool headless) {
   Mix_AllocateChannels(kFirstChannels);
   s.owner.assign(kFirstChannels, 0);
   s.device = true;
+  // The device reads the clips' samples: the made sounds are rendered now, off the frames.
+  Synth::Prepare();
   return true;
 }
 

@@ -62,7 +62,20 @@ std::vector<float> Decode(const std::string& path, std::string& error) {
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples)
-    : name_(std::move(name)), samples_(std::move(samples)) {}
+    : name_(std::move(name)), count_(samples.size()), samples_(std::move(samples)) {}
+
+AudioClip::AudioClip(std::string name, size_t sampleCount, std::function<std::vector<float>()> make)
+    : name_(std::move(name)), count_(sampleCount), make_(std::move(make)) {}
+
+const std::vector<float>& AudioClip::samples() const {
+  if (make_)
+    std::call_once(made_, [this] {
+      std::vector<float> s = make_();
+      s.resize(count_);
+      samples_ = std::move(s);
+    });
+  return samples_;
+}
 
 AudioClip::~AudioClip() { Audio::ForgetClip(this); }
 
@@ -103,7 +116,7 @@ AudioClipPtr AudioClip::Load(const std::string& path) {
 
 float AudioClip::Peak() const {
   float p = 0;
-  for (float s : samples_) p = std::max(p, std::fabs(s));
+  for (float s : samples()) p = std::max(p, std::fabs(s));
   return p;
 }
 

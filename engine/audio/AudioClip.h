@@ -1,10 +1,15 @@
 // A sound: mono PCM at 44.1 kHz, either loaded from assets/ or made in code (see Synth).
-// Clips are shared, immutable assets; sources refer to them through AudioClipPtr.
+// Clips are shared, immutable assets; sources refer to them through AudioClipPtr. A clip made
+// in code may know its length before its samples exist: they are made at the first call that
+// reads them (only a sound device does; a headless run keeps time by the length alone), once,
+// and safely from any thread.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,6 +24,9 @@ class AudioClip {
 
   // Float samples in -1..1.
   AudioClip(std::string name, std::vector<float> samples);
+  // A clip of sampleCount samples that make() renders when they are first read (a result of
+  // another length is cut or padded with silence to the one announced).
+  AudioClip(std::string name, size_t sampleCount, std::function<std::vector<float>()> make);
   ~AudioClip();
   AudioClip(const AudioClip&) = delete;
   AudioClip& operator=(const AudioClip&) = delete;
@@ -30,17 +38,20 @@ class AudioClip {
   static AudioClipPtr Load(const std::string& path);
 
   const std::string& name() const { return name_; }
-  const std::vector<float>& samples() const { return samples_; }
-  size_t sampleCount() const { return samples_.size(); }
+  const std::vector<float>& samples() const;
+  size_t sampleCount() const { return count_; }
   int frequency() const { return kFrequency; }
   // Seconds at pitch 1.
-  float length() const { return static_cast<float>(samples_.size()) / kFrequency; }
+  float length() const { return static_cast<float>(count_) / kFrequency; }
   // Largest absolute sample.
   float Peak() const;
 
  private:
   std::string name_;
-  std::vector<float> samples_;
+  size_t count_ = 0;
+  std::function<std::vector<float>()> make_;  // set for a clip made at its first read
+  mutable std::once_flag made_;
+  mutable std::vector<float> samples_;
 };
 
 }  // namespace eng

@@ -161,10 +161,16 @@ inline std::vector<Note> Chords(const std::vector<std::vector<std::array<float, 
   return out;
 }
 
+// Samples in one beat, and in the whole song (whole bars of four beats).
+inline int SamplesPerBeat(const Song& song) { return AudioClip::kFrequency * 60 / song.bpm; }
+inline size_t SongSamples(const Song& song) {
+  return static_cast<size_t>(SamplesPerBeat(song)) * 4 * song.bars;
+}
+
 inline Samples Render(const Song& song) {
-  const int spb = AudioClip::kFrequency * 60 / song.bpm;
+  const int spb = SamplesPerBeat(song);
   const float beat = static_cast<float>(spb) / kRate;
-  Samples s(static_cast<size_t>(spb) * 4 * song.bars);
+  Samples s(SongSamples(song));
   auto voice = [&](const Note& n, float gain, float attack, float decay, float h2, float h3,
                    float release) {
     float hold = n.beats * beat;

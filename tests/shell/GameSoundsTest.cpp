@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 namespace eng {
 namespace {
@@ -95,6 +97,21 @@ TEST_F(GameSoundsTest, MusicLoopsWithoutASeam) {
 TEST_F(GameSoundsTest, ClipsAreMadeOnceAndUnknownNamesGiveNothing) {
   EXPECT_EQ(Synth::Get("chime"), Synth::Get("chime"));
   EXPECT_EQ(Synth::Get("no_such_sound"), nullptr);
+}
+
+// Every clip announces its length without being rendered, and the samples it renders later are
+// bit for bit the recipe's own (rendered again here, the way every clip was made before).
+TEST_F(GameSoundsTest, EveryClipIsMadeLaterBitForBitAsItsRecipeRendersIt) {
+  for (const std::string& name : GameSounds::Names()) {
+    SCOPED_TRACE(name);
+    AudioClipPtr clip = Synth::Get(name);
+    const std::optional<std::vector<float>> direct = Synth::Render(name);
+    ASSERT_TRUE(clip && direct);
+    ASSERT_EQ(clip->sampleCount(), direct->size());
+    const std::vector<float>& made = clip->samples();
+    ASSERT_EQ(made.size(), direct->size());
+    EXPECT_EQ(std::memcmp(made.data(), direct->data(), made.size() * sizeof(float)), 0);
+  }
 }
 
 }  // namespace
