@@ -265,7 +265,7 @@ GameObject* BuildTapPrompt(GameObject* canvas) {
 // Who is playing: two players or one against the computer. The popup covers the screen's home
 // button, so it carries its own: a child who came here by mistake goes back without choosing.
 eng::AnimatedPanel* BuildModePopup(GameObject* canvas, GameObject* duel, UIController* hub) {
-  kit::Popup p = kit::AddPopup(canvas, "mode_Popup", "Who is playing?", {900, 480}, nullptr, "");
+  kit::Popup p = kit::AddPopup(canvas, "mode_Popup", "Who is playing?", {900, 620}, nullptr, "");
   struct Choice {
     const char* name;
     const char* picture;
@@ -280,6 +280,7 @@ eng::AnimatedPanel* BuildModePopup(GameObject* canvas, GameObject* duel, UIContr
                    "ModeSet", ch.mode);
     kit::AddLabel(p.panel, std::string(ch.name) + "Label", ch.label, 36, {0.5f, 0.5f}, {ch.x, -160},
                   {360, 50});
+    kit::AddKeysPicture(p.panel, KeyFocus::Layout::Picks, ch.mode == 1, {ch.x, -245}, 120);
   }
   kit::AddButton(p.panel, "Home", "ui/button_home.svg", {0, 1}, {20, -20}, {100, 100},
                  hub->gameObject(), "Home_Btn");

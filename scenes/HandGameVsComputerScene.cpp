@@ -133,6 +133,9 @@ void BuildHandGameVsComputer() {
   kit::AddButton(canvas, "MenuBtn", "ui/button_home.svg", {0, 1}, {158, -24}, {110, 110},
                  game->gameObject(), "MenuBtns");
 
+  // Keys and pads: player 1's three picks in the buttons' order, left to right.
+  kit::AddKeyFocus(1, KeyFocus::Layout::Picks, {{"Rock", 1}, {"Rock", 2}, {"Rock", 3}});
+
   // How to play: pick a hand, wait for the count, see who won.
   GameObject* popups = eng::UI::CreateCanvas("PopupCanvas", 10)->gameObject();
   kit::AddExitPopup(popups, hub);

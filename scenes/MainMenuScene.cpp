@@ -331,6 +331,7 @@ void BuildMainMenu() {
   BuildPrivacyPopup(popups, menus);
   BuildAcceptancePanel(eng::UI::CreateCanvas("ConsentCanvas", 40)->gameObject());
   AddInternetMonitor();
+  kit::AddKeyFocus(0);
 }
 
 }  // namespace scenes

@@ -68,12 +68,18 @@ void BuildHandGameModeChoice() {
       AddSprite("Bar", eng::Sprite::Load("ui/bar_fill.svg", kPpu), At(640, 318), 9);
   bar->setColor(kit::kYellow);
   screen->bar = bar->gameObject();
-  AddModeCard("SinglePlayer", "ui/button_one_player.svg", At(420, 505), screen->gameObject(), 1);
-  AddModeCard("MultiPlayer", "ui/button_two_players.svg", At(860, 505), screen->gameObject(), 2);
+  AddModeCard("SinglePlayer", "ui/button_one_player.svg", At(420, 480), screen->gameObject(), 1);
+  AddModeCard("MultiPlayer", "ui/button_two_players.svg", At(860, 480), screen->gameObject(), 2);
+  // Under each card, the keys and pads that play it.
+  for (bool two : {false, true})
+    AddSprite(two ? "KeysTwoPlayers" : "KeysOnePlayer",
+              eng::Sprite::Load(kit::KeysPicture(KeyFocus::Layout::Picks, two), 150),
+              At(two ? 860 : 420, 655), 10);
 
   GameObject* canvas = eng::UI::CreateCanvas("ModeCanvas", 0)->gameObject();
   kit::AddButton(canvas, "MenuButton", "ui/button_home.svg", {0, 1}, {24, -24}, {120, 120},
                  screen->gameObject(), "MenuBtn");
+  kit::AddKeyFocus(0);
 }
 
 }  // namespace scenes

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Synth.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/UI.h"
 #include "menus/ParentalGate.h"
 #include "menus/TutorialSet.h"
@@ -227,8 +228,8 @@ KeyFocus* AddKeyFocus(int player, KeyFocus::Layout layout, std::vector<KeyFocus:
   GameObject* canvas = eng::UI::CreateCanvas(name + "Canvas", 90)->gameObject();
   GameObject* ringObj = eng::UI::CreateObject("FocusRing" + std::to_string(player), canvas);
   auto* ring = ringObj->AddComponent<eng::Image>();
-  // Player 1 left and coral, player 2 right and blue, the menus' focus sunny yellow.
-  eng::Color edge = player == 1 ? kCoral : player == 2 ? kDeepSky : kYellow;
+  // Player 1 in blue, player 2 in red (their colours everywhere), the menus' focus sunny yellow.
+  eng::Color edge = player == 1 ? kPlayer1Blue : player == 2 ? kPlayer2Red : kYellow;
   ring->setColor({edge.r, edge.g, edge.b, 0.28f});
   ring->outlineColor = edge;
   ring->outlineWidth = 8;
@@ -242,6 +243,22 @@ KeyFocus* AddKeyFocus(int player, KeyFocus::Layout layout, std::vector<KeyFocus:
   focus->slapPoint = slapPoint;
   focus->ring = ring;
   return focus;
+}
+
+std::string KeysPicture(KeyFocus::Layout layout, bool twoPlayers) {
+  return std::string("ui/keys_") + (layout == KeyFocus::Layout::Picks ? "picks" : "moves") +
+         (twoPlayers ? "_two.svg" : "_one.svg");
+}
+
+eng::Image* AddKeysPicture(GameObject* panel, KeyFocus::Layout layout, bool twoPlayers,
+                           Vector2 offset, float height) {
+  const std::string picture = KeysPicture(layout, twoPlayers);
+  auto sprite = eng::Sprite::Load(picture);
+  const Vector2 native = sprite ? sprite->size() : Vector2{1, 1};
+  eng::Image* img = AddImage(panel, twoPlayers ? "KeysTwoPlayers" : "KeysOnePlayer", picture,
+                             {0.5f, 0.5f}, offset, {native.x * height / native.y, height});
+  img->raycastTarget = false;
+  return img;
 }
 
 eng::Button* AddSettingsButton(GameObject* canvas, UIController* hub) {

@@ -33,6 +33,9 @@ inline const eng::Color kGrass = eng::Color::Hex(0x66BB6A);
 inline const eng::Color kGrape = eng::Color::Hex(0x9575CD);
 inline const eng::Color kCream = eng::Color::Hex(0xFFF8E1);
 inline const eng::Color kInk = eng::Color::Hex(0x2D2A32);
+// The players' colours, on every screen.
+inline const eng::Color kPlayer1Blue = eng::Color::Hex(0x1E88E5);
+inline const eng::Color kPlayer2Red = eng::Color::Hex(0xE53935);
 
 eng::RectTransform* Rect(eng::GameObject* o);
 
@@ -90,6 +93,12 @@ eng::Button* AddHomeButton(eng::GameObject* canvas, UIController* hub);
 KeyFocus* AddKeyFocus(int player, KeyFocus::Layout layout = KeyFocus::Layout::Grid,
                       std::vector<KeyFocus::PickOp> picks = {},
                       std::optional<eng::Vector2> slapPoint = std::nullopt);
+// The picture of the keys and pad a mode panel's choice gives (scripts/key-pictures.py draws
+// them): player 1's alone, or both players', for a screen whose focus picks or moves.
+std::string KeysPicture(KeyFocus::Layout layout, bool twoPlayers);
+// That picture on a popup's panel, `height` tall at `offset` from its centre, letting taps through.
+eng::Image* AddKeysPicture(eng::GameObject* panel, KeyFocus::Layout layout, bool twoPlayers,
+                           eng::Vector2 offset, float height);
 // A settings button in the top-right corner, bound to the hub's Open_Setting.
 eng::Button* AddSettingsButton(eng::GameObject* canvas, UIController* hub);
 

@@ -100,6 +100,7 @@ void BuildSelection() {
   // The back key's popup: every screen with the hub has one, so the back key always answers.
   kit::AddExitPopup(popups, hub);
   AddInternetMonitor();
+  kit::AddKeyFocus(0);
 }
 
 }  // namespace scenes

@@ -21,6 +21,8 @@ void BuildStartUp() {
   startUp->Loadingactive = true;
   startUp->LoadingBar = slider;
 
+  kit::AddKeyFocus(0);  // the consent popups, should they ask
+
   CreateAdsObjects();
   CreateAnalyticsObjects();
 }

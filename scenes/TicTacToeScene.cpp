@@ -22,6 +22,7 @@
 #include "shell/SoundContainer.h"
 #include "shell/SoundManager.h"
 #include "shell/UIController.h"
+#include "toolkit/TapTarget.h"
 #include "toolkit/UI_Scale.h"
 
 #include <array>
@@ -92,6 +93,7 @@ std::vector<Grid*> BuildBoard(eng::ParticleSystem* sparkles) {
         AddSprite("Cell" + std::to_string(n), "tictactoe/cell.svg", at, kCellOrder);
     GameObject* o = tile->gameObject();
     o->AddComponent<eng::BoxCollider2D>()->size = {kCellTap, kCellTap};
+    o->AddComponent<TapTarget>();  // the keys' and pads' way to tap it
     auto* cell = o->AddComponent<Grid>();
     cell->placeParticles = sparkles;
     for (const Tool& tool : kTools) {
@@ -247,7 +249,7 @@ GameObject* AddHomeOnPanel(GameObject* panel, UIController* hub) {
 
 eng::AnimatedPanel* BuildModeChoice(GameObject* canvas, GameObject* game, UIController* hub) {
   kit::Popup p =
-      kit::AddPopup(canvas, "popUp_ChosseMatch", "Who is playing?", {900, 480}, nullptr, "");
+      kit::AddPopup(canvas, "popUp_ChosseMatch", "Who is playing?", {900, 640}, nullptr, "");
   struct Choice {
     const char* name;
     const char* picture;
@@ -262,6 +264,7 @@ eng::AnimatedPanel* BuildModeChoice(GameObject* canvas, GameObject* game, UICont
                    "ChoiceMatch", ch.mode);
     kit::AddLabel(p.panel, std::string(ch.name) + "Label", ch.label, 36, {0.5f, 0.5f}, {ch.x, -160},
                   {360, 50});
+    kit::AddKeysPicture(p.panel, KeyFocus::Layout::Grid, ch.mode == 1, {ch.x, -252}, 120);
   }
   AddHomeOnPanel(p.panel, hub);
   return p.anim;
@@ -387,6 +390,10 @@ void BuildTicTacToe() {
   GameObject* choices = eng::UI::CreateCanvas("ChoiceCanvas", 5)->gameObject();
   game->popUp_ChosseMatch = BuildModeChoice(choices, g, screen.hub);
   game->popUp_ChosseTool = BuildToolChoice(choices, g, screen.hub);
+
+  // Keys and pads: each player moves a ring of their colour over the whole screen (the board is
+  // shared) and presses what it is on, as a tap there would.
+  for (int player : {1, 2}) kit::AddKeyFocus(player)->wholeScreen = true;
 
   // How to play: tap a free cell, your mark shows, three of yours in a row win.
   kit::AddTutorial(screen.popups, "TicTacToe",

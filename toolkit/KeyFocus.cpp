@@ -3,6 +3,8 @@
 #include "engine/core/Input.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -39,6 +41,22 @@ bool Reachable(eng::Control* c, eng::Vector2 at) {
   return top == nullptr;
 }
 
+// The ring's size around a control: a UI control's rectangle, a world control's 2D collider as
+// the main camera shows it, with a margin.
+eng::Vector2 RingSize(eng::GameObject* o) {
+  constexpr eng::Vector2 kMargin{28, 28};
+  if (auto* rt = dynamic_cast<eng::RectTransform*>(o->transform()))
+    return rt->ScreenRect().size() + kMargin;
+  eng::Camera* camera = eng::Camera::main();
+  auto* collider = o->GetComponent<eng::Collider2D>();
+  if (camera && collider) {
+    eng::Bounds b = collider->bounds();
+    eng::Vector3 lo = camera->WorldToScreenPoint(b.min), hi = camera->WorldToScreenPoint(b.max);
+    return eng::Vector2{std::abs(hi.x - lo.x), std::abs(hi.y - lo.y)} + kMargin;
+  }
+  return {170, 170};
+}
+
 }  // namespace
 
 std::vector<eng::Control*> KeyFocus::Candidates() const {
@@ -49,7 +67,7 @@ std::vector<eng::Control*> KeyFocus::Candidates() const {
     if (!at || at->x < 0 || at->x > 1280 || at->y < 0 || at->y > 720 || !Reachable(c, *at))
       continue;
     all.push_back({*at, c});
-    if (player == 0 || (player == 1) == (at->x < kHalf)) mine.push_back({*at, c});
+    if (player == 0 || wholeScreen || (player == 1) == (at->x < kHalf)) mine.push_back({*at, c});
   }
   auto& list = mine.empty() ? all : mine;
   std::stable_sort(list.begin(), list.end(), [](auto& a, auto& b) {
@@ -65,6 +83,7 @@ void KeyFocus::SetFocus(eng::Control* c) {
   focused_ = c;
   auto* component = dynamic_cast<eng::Component*>(c);
   focusedObject_ = component ? component->gameObject() : nullptr;
+  ringSize_ = component ? RingSize(component->gameObject()) : eng::Vector2{};
 }
 
 bool KeyFocus::FocusValid() const {
@@ -186,10 +205,6 @@ void KeyFocus::LateUpdate() {
   auto* rt = dynamic_cast<eng::RectTransform*>(image->transform());
   if (!rt) return;
   eng::Vector2 at = *focused()->ScreenCenter();
-  eng::Vector2 size{170, 170};
-  if (auto* b = dynamic_cast<eng::Button*>(focused()))
-    if (auto* brt = dynamic_cast<eng::RectTransform*>(b->transform()))
-      size = brt->ScreenRect().size() + eng::Vector2{28, 28};
   rt->Anchor({0.5f, 0.5f}, {at.x - 640, 360 - at.y});
-  rt->SetSize(size);
+  rt->SetSize(ringSize_);
 }

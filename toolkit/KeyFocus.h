@@ -8,7 +8,8 @@
 // On a pad the d-pad moves; in Picks the face buttons X, A, B (left, bottom, right) are the
 // three picks and Y presses; elsewhere A presses; B is the back key (as Escape) outside Picks;
 // a trigger or shoulder slaps. A player's controls are those on their half of the screen
-// (player 0: all); when their half has none, the whole screen's. A pick presses the control
+// (player 0, or `wholeScreen` for a board both players share: all); when their half has none,
+// the whole screen's. A pick presses the control
 // bound to that pick's operation. With a `slapPoint`, the press key slaps (a tap on that
 // point, the way a tap outside the UI slaps) unless the player has moved the focus onto a
 // control to press.
@@ -34,6 +35,7 @@ class KeyFocus : public eng::Component {
   enum class Layout { Grid, Picks };
   int player = 0;  // 0 everyone, 1 the left half, 2 the right half
   Layout layout = Layout::Grid;
+  bool wholeScreen = false;  // players 1 and 2 reach every control, not only their half's
   std::optional<eng::Vector2> slapPoint;  // screen pixels; none: no slap keys
   struct PickOp {
     std::string op;
@@ -61,5 +63,6 @@ class KeyFocus : public eng::Component {
 
   eng::Control* focused_ = nullptr;  // used only while focusedObject_ lives
   eng::Ref<eng::GameObject> focusedObject_;
+  eng::Vector2 ringSize_;  // measured when the focus moves, so steady frames do not measure
   bool shown_ = false;
 };
