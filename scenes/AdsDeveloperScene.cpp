@@ -58,6 +58,8 @@ void BuildAdsDeveloper() {
 
   // The connection check: stops game time and fills its bar for 5 s of real time.
   eng::GameObject* popups = eng::UI::CreateCanvas("PopupCanvas", 10)->gameObject();
+  // The back key answers here as on every screen with the hub.
+  kit::AddExitPopup(popups, hub);
   kit::Popup p =
       kit::AddPopup(popups, "Loading_PopUp", "Checking the connection", {820, 420}, nullptr, "");
   eng::Slider* slider = kit::AddLoadingBar(p.panel, {0.5f, 0.5f}, {0, -40});

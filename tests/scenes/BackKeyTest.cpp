@@ -54,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, BackKeyOn,
                                            BackScreen{"PaperToss", scenes::kPaperToss},
                                            BackScreen{"ToyBox", scenes::kToyBox},
                                            BackScreen{"HandGameSolo", scenes::kHandGameSolo},
-                                           BackScreen{"HandGameDuo", scenes::kHandGameDuo}),
+                                           BackScreen{"HandGameDuo", scenes::kHandGameDuo},
+                                           BackScreen{"AdsDeveloper", scenes::kAdsDeveloper}),
                          play::ByLabel());
 
 // An opener whose popup the scene lacks leaves the pause down and plays nothing.
