@@ -138,6 +138,12 @@ void UIController::Start() {
 
 void UIController::Update() {
   if (!BackKeyOpensExit || !eng::Input::GetKeyDown(eng::KeyCode::Escape)) return;
+  // The grown-ups' gate sits above every popup: the back key closes it, as its close button
+  // does, rather than opening the exit popup underneath where nothing could reach it.
+  if (ParentalGate* gate = ParentalGate::instance.get(); gate && gate->isOpen()) {
+    gate->Close();
+    return;
+  }
   GameManagers* gm = GameManagers::instacne.get();
   if (GameManagers::Pause || (gm && gm->Is_any_Popup_Open)) return;
   Open_Exit();

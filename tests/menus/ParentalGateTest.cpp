@@ -89,6 +89,22 @@ TEST_F(Gate, ClosingRunsNothing) {
   EXPECT_EQ(Urls(), 0u);
 }
 
+// The back key closes the gate as its close button does; it never opens the exit popup under
+// the gate, where nothing could reach it. The next back key opens the exit popup as usual.
+TEST_F(Gate, TheBackKeyClosesItAndOpensNothingUnderIt) {
+  bool ran = false;
+  ParentalGate::Ask([&] { ran = true; });
+  Seconds(0.5);
+  PressBack();
+  EXPECT_FALSE(Shown("ParentalGate_PopUp"));
+  EXPECT_FALSE(Shown("Exit_PopUp"));
+  EXPECT_EQ(States("closed"), 1);
+  EXPECT_FALSE(ran);
+  Seconds(0.5);
+  PressBack();
+  EXPECT_TRUE(Shown("Exit_PopUp"));
+}
+
 TEST_F(Gate, SwitchedOffItRunsAtOnce) {
   eng::Settings::Set({{"parentalGate", false}});
   ParentalGate::OpenURL(kLink);
