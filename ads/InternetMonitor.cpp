@@ -33,6 +33,10 @@ void InternetMonitor::Start() {
     b->AddListener([self] {
       if (InternetMonitor* m = self.get()) m->OpenAndroidWiFiSettings();
     });
+  if (eng::Button* b = CloseBtn.get())
+    b->AddListener([self] {
+      if (InternetMonitor* m = self.get()) m->ClosePopup();
+    });
   StartCoroutine(CheckInternetStatus());
 }
 
@@ -52,13 +56,20 @@ void InternetMonitor::CheckInternetConnection() {
   if (!popup) return;
   bool reachable =
       eng::Application::internetReachability() != eng::NetworkReachability::NotReachable;
+  if (reachable) closedWhileOffline_ = false;
   if (reachable && popup->activeSelf()) {
     eng::Debug::Log("Internet Check : Internet connected, hiding popup");
     popup->SetActive(false);
-  } else if (!reachable && !popup->activeSelf()) {
+  } else if (!reachable && !popup->activeSelf() && !closedWhileOffline_) {
     eng::Debug::Log("Internet Check : No Internet, showing popup");
     popup->SetActive(true);
   }
+}
+
+void InternetMonitor::ClosePopup() {
+  closedWhileOffline_ = true;
+  if (eng::GameObject* popup = noInternetPopup.get()) popup->SetActive(false);
+  eng::Debug::Log("Internet Check : popup closed; it stays away until the device is online again");
 }
 
 void InternetMonitor::OpenAndroidWiFiSettings() {

@@ -20,6 +20,9 @@ class InternetMonitor : public eng::Component {
 
   eng::Ref<eng::GameObject> noInternetPopup;
   eng::Ref<eng::Button> TryAgain;
+  // Closes the popup; it stays away until the device has been online again, so an offline
+  // child can still leave the screen and play.
+  eng::Ref<eng::Button> CloseBtn;
   float checkInterval = 4;
 
   void Awake() override;
@@ -28,9 +31,11 @@ class InternetMonitor : public eng::Component {
   void CheckInternetConnection();
   void OpenAndroidWiFiSettings();
   void WifiSettingsOpener();
+  void ClosePopup();
 
   const eng::OpTable* Ops() const override;
 
  private:
   bool duplicate_ = false;
+  bool closedWhileOffline_ = false;
 };

@@ -61,9 +61,12 @@ void AddInternetMonitor() {
       ->setColor(kit::kYellow);
   eng::Button* tryAgain = kit::AddButton(card, "TryAgain", "ui/button_replay.svg", {0.5f, 0},
                                          {0, 40}, {150, 150}, nullptr, "");
+  eng::Button* close = kit::AddButton(card, "CloseNoInternet", "ui/button_close.svg", {1, 1},
+                                      {-20, -20}, {110, 110}, nullptr, "");
   popup->SetActive(false);
   monitor->noInternetPopup = popup;
   monitor->TryAgain = tryAgain;
+  monitor->CloseBtn = close;
 }
 
 }  // namespace scenes

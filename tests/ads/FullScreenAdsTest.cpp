@@ -271,6 +271,24 @@ TEST_F(FullScreenAds, TheWatchShowsItsPopupOfflineOnceAndHidesItWhenTheNetworkIs
   EXPECT_EQ(LogCount("Internet Check : Internet connected, hiding popup"), 1);
 }
 
+// Offline, the popup must not trap a child on the screen: its close button hides it until the
+// device has been online again, so the home button and the games stay within reach.
+TEST_F(FullScreenAds, AClosedNoInternetPopupStaysAwayUntilTheNetworkHasComeBack) {
+  Ready();
+  eng::Application::SetReachability(eng::NetworkReachability::NotReachable);
+  Seconds(4.1);
+  ASSERT_TRUE(Shown("NoInternet_PopUp"));
+  TapNamed("CloseNoInternet");
+  EXPECT_FALSE(Shown("NoInternet_PopUp"));
+  Seconds(12.1);
+  EXPECT_FALSE(Shown("NoInternet_PopUp")) << "still offline, but closed by the child";
+  eng::Application::SetReachability(eng::NetworkReachability::ViaLocalAreaNetwork);
+  Seconds(4.1);
+  eng::Application::SetReachability(eng::NetworkReachability::NotReachable);
+  Seconds(4.1);
+  EXPECT_TRUE(Shown("NoInternet_PopUp")) << "offline again after being online";
+}
+
 TEST_F(FullScreenAds, TheMainMenuEnteredAgainKeepsOneWatch) {
   Ready();
   Load(scenes::kSelection);
