@@ -23,6 +23,17 @@ struct SteadyCase {
   std::function<void()> play;  // after the load, to the state measured
 };
 
+// A two-player duel where player 1's rock beat scissors: the fighters wait for the slap tap.
+void ReachTheSlap() {
+  play::Seconds(1.5);
+  play::Tap<eng::Button>("ModeSet", 1);
+  play::Seconds(1);
+  play::Tap<eng::Button>("Player1SelectMove", 1);
+  play::Tap<eng::Button>("Player2SelectMove", 3);
+  auto* duel = eng::World::Get().FindObjectOfType<GameplayDesign>();
+  ASSERT_NE(play::SecondsUntil([&] { return duel->allowSlap; }, 8), -1);
+}
+
 void DrawnFrames(int n) {
   for (int i = 0; i < n; ++i) {
     play::Frames(1);
@@ -62,13 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Player 1's rock beat scissors: the fighters wait for the slap tap.
         SteadyCase{"DuelRoundWaitingForTheSlap", 5,
                    [] {
-                     play::Seconds(1.5);
-                     play::Tap<eng::Button>("ModeSet", 1);
-                     play::Seconds(1);
-                     play::Tap<eng::Button>("Player1SelectMove", 1);
-                     play::Tap<eng::Button>("Player2SelectMove", 3);
-                     auto* duel = eng::World::Get().FindObjectOfType<GameplayDesign>();
-                     ASSERT_NE(play::SecondsUntil([&] { return duel->allowSlap; }, 8), -1);
+                     ReachTheSlap();
                      play::Seconds(1);
                    }},
         // The slap has landed and the next round waits for its picks while the face's dents
@@ -76,13 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         SteadyCase{
             "DuelAfterTheSlapLanded", 5,
             [] {
-              play::Seconds(1.5);
-              play::Tap<eng::Button>("ModeSet", 1);
-              play::Seconds(1);
-              play::Tap<eng::Button>("Player1SelectMove", 1);
-              play::Tap<eng::Button>("Player2SelectMove", 3);
-              auto* duel = eng::World::Get().FindObjectOfType<GameplayDesign>();
-              ASSERT_NE(play::SecondsUntil([&] { return duel->allowSlap; }, 8), -1);
+              ReachTheSlap();
               play::TapAt({640, 330});
               auto* face =
                   eng::GameObject::Find("Player2")->GetComponentInChildren<MeshDeformEffect>();

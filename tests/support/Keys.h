@@ -18,6 +18,15 @@
 
 namespace keys {
 
+// A match played by keys alone or by two pads: the table every keys-and-pads test runs over.
+struct DeviceCase {
+  const char* label;
+  bool pads;
+};
+inline const DeviceCase kKeyboard{"Keyboard", false};
+inline const DeviceCase kPads{"Pads", true};
+using play::PrintTo;  // lists the cases by their labels
+
 // What a player does; each maps to that player's key or pad button.
 enum class Act { Up, Down, Left, Right, Press, Pick1, Pick2, Pick3, Back, Slap };
 

@@ -149,8 +149,8 @@ bool IsNewValue(const std::string& key, const nlohmann::json& entry) {
   return false;
 }
 
-// One start of the game on `dataDir` in a child process; returns its pid.
-pid_t StartGame(const fs::path& dataDir, const std::vector<ScriptCommand>& script, int seed) {
+// A quiet headless run of the game in a child process; returns its pid.
+pid_t RunChild(Options o, const std::vector<ScriptCommand>& script) {
   std::fflush(nullptr);
   pid_t pid = fork();
   if (pid != 0) return pid;
@@ -159,14 +159,19 @@ pid_t StartGame(const fs::path& dataDir, const std::vector<ScriptCommand>& scrip
   dup2(null, 2);
   Debug::SetQuiet(true);
   Runner::AddInstaller(InstallEngineModules);
-  Options o;
   o.headless = true;
   o.fps = kFps;
+  Runner runner;
+  _exit(runner.Run(o, script));
+}
+
+// One start of the game on `dataDir`, from the start-up screen; returns its pid.
+pid_t StartGame(const fs::path& dataDir, const std::vector<ScriptCommand>& script, int seed) {
+  Options o;
   o.seed = static_cast<uint64_t>(seed);
   o.dataDir = dataDir.string();
   o.scene = "0";
-  Runner runner;
-  _exit(runner.Run(o, script));
+  return RunChild(o, script);
 }
 
 int KillAndWait(pid_t pid) {
@@ -264,23 +269,11 @@ TEST(KillNine, PreferencesAndTheAnalyticsLogSurviveAHundredKills) {
 
   // A last start that runs to its end repairs what the last kill left.
   {
-    std::vector<ScriptCommand> none;
-    pid_t pid = fork();
+    Options o;
+    o.dataDir = data.string();
+    o.seconds = 2.0;
+    pid_t pid = RunChild(o, {});
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      int null = ::open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      dup2(null, 2);
-      Debug::SetQuiet(true);
-      Runner::AddInstaller(InstallEngineModules);
-      Options o;
-      o.headless = true;
-      o.fps = kFps;
-      o.dataDir = data.string();
-      o.seconds = 2.0;
-      Runner runner;
-      _exit(runner.Run(o, none));
-    }
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << status;

@@ -14,10 +14,7 @@ namespace {
 using keys::Act;
 using play::PrintTo;
 
-struct DeviceCase {
-  const char* label;
-  bool pads;
-};
+using keys::DeviceCase;
 
 class HandGameWithoutMouse : public HandScenario, public ::testing::WithParamInterface<DeviceCase> {
  protected:
@@ -84,8 +81,7 @@ TEST_P(HandGameWithoutMouse, AgainstTheComputerByPlayerOnesPicks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, HandGameWithoutMouse,
-                         ::testing::Values(DeviceCase{"Keyboard", false}, DeviceCase{"Pads", true}),
-                         play::ByLabel());
+                         ::testing::Values(keys::kKeyboard, keys::kPads), play::ByLabel());
 
 }  // namespace
 }  // namespace handtest

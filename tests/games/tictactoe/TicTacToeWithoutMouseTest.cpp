@@ -11,10 +11,7 @@ namespace {
 using keys::Act;
 using play::PrintTo;
 
-struct DeviceCase {
-  const char* label;
-  bool pads;
-};
+using keys::DeviceCase;
 
 class TicTacToeWithoutMouse : public TicTacToeScenario,
                               public ::testing::WithParamInterface<DeviceCase> {
@@ -68,8 +65,7 @@ TEST_P(TicTacToeWithoutMouse, ATakenCellIsRefusedAsATapWouldBe) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, TicTacToeWithoutMouse,
-                         ::testing::Values(DeviceCase{"Keyboard", false}, DeviceCase{"Pads", true}),
-                         play::ByLabel());
+                         ::testing::Values(keys::kKeyboard, keys::kPads), play::ByLabel());
 
 }  // namespace
 }  // namespace tictactoetest
