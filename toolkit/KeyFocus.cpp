@@ -61,15 +61,20 @@ eng::Vector2 RingSize(eng::GameObject* o) {
 
 std::vector<eng::Control*> KeyFocus::Candidates() const {
   std::vector<std::pair<eng::Vector2, eng::Control*>> all, mine;
+  bool picksUp = false;
   for (eng::Control* c : eng::World::Get().FindObjectsOfType<eng::Control>()) {
     if (!c->interactable()) continue;
     auto at = c->ScreenCenter();
     if (!at || at->x < 0 || at->x > 1280 || at->y < 0 || at->y > 720 || !Reachable(c, *at))
       continue;
     all.push_back({*at, c});
-    if (player == 0 || wholeScreen || (player == 1) == (at->x < kHalf)) mine.push_back({*at, c});
+    if ((player == 1) == (at->x < kHalf)) mine.push_back({*at, c});
+    for (const PickOp& pick : picks) picksUp |= c->BoundTo(pick.op, pick.arg);
   }
-  auto& list = mine.empty() ? all : mine;
+  // Halves keep two players apart only while they pick side by side; a popup, a mode panel or
+  // a result (the picks hidden or covered) is anyone's, so a player alone reaches all of it.
+  const bool halves = player != 0 && !wholeScreen && picksUp;
+  auto& list = !halves || mine.empty() ? all : mine;
   std::stable_sort(list.begin(), list.end(), [](auto& a, auto& b) {
     if (std::abs(a.first.x - b.first.x) > 1) return a.first.x < b.first.x;
     return a.first.y < b.first.y;
@@ -190,7 +195,8 @@ void KeyFocus::Update() {
     Input::QueuePointerDown(*slapPoint);
     Input::QueuePointerUp();
   }
-  if (!picking && PadDown(p, PadButton::B)) {
+  // B is the back key where it is no pick; the pad's back button is one everywhere.
+  if ((!picking && PadDown(p, PadButton::B)) || PadDown(p, PadButton::Back)) {
     Input::QueueKeyDown(KeyCode::Escape);
     Input::QueueKeyUp(KeyCode::Escape);
   }

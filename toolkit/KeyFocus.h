@@ -6,10 +6,11 @@
 //   player 2   the arrows move, J K L the three picks (Picks), Enter presses; pad 2
 //   everyone   (player 0, menus) the arrows move, Enter or Space presses; every pad
 // On a pad the d-pad moves; in Picks the face buttons X, A, B (left, bottom, right) are the
-// three picks and Y presses; elsewhere A presses; B is the back key (as Escape) outside Picks;
-// a trigger or shoulder slaps. A player's controls are those on their half of the screen
-// (player 0, or `wholeScreen` for a board both players share: all); when their half has none,
-// the whole screen's. A pick presses the control
+// three picks and Y presses; elsewhere A presses; B is the back key (as Escape) outside Picks,
+// the pad's back button everywhere; a trigger or shoulder slaps. While a player's own picks
+// stand on the screen, their controls are those on their half of the screen (not for player 0
+// or with `wholeScreen`); otherwise, or when their half has none, the whole screen's: a popup
+// or a mode panel is anyone's. A pick presses the control
 // bound to that pick's operation. With a `slapPoint`, the press key slaps (a tap on that
 // point, the way a tap outside the UI slaps) unless the player has moved the focus onto a
 // control to press.
@@ -35,7 +36,7 @@ class KeyFocus : public eng::Component {
   enum class Layout { Grid, Picks };
   int player = 0;  // 0 everyone, 1 the left half, 2 the right half
   Layout layout = Layout::Grid;
-  bool wholeScreen = false;  // players 1 and 2 reach every control, not only their half's
+  bool wholeScreen = false;               // players 1 and 2 reach every control, picks up or not
   std::optional<eng::Vector2> slapPoint;  // screen pixels; none: no slap keys
   struct PickOp {
     std::string op;

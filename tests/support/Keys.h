@@ -61,8 +61,16 @@ inline eng::KeyCode KeyFor(int number, bool picks, Act act) {
 
 inline eng::PadButton PadFor(bool picks, Act act) {
   using B = eng::PadButton;
-  const B buttons[] = {B::Up, B::Down, B::Left, B::Right, picks ? B::Y : B::A,
-                       B::X,  B::A,    B::B,    B::B,     B::RightTrigger};
+  const B buttons[] = {B::Up,
+                       B::Down,
+                       B::Left,
+                       B::Right,
+                       picks ? B::Y : B::A,
+                       B::X,
+                       B::A,
+                       B::B,
+                       picks ? B::Back : B::B,
+                       B::RightTrigger};
   return buttons[static_cast<int>(act)];
 }
 
