@@ -70,11 +70,12 @@ void BuildHandGameModeChoice() {
   screen->bar = bar->gameObject();
   AddModeCard("SinglePlayer", "ui/button_one_player.svg", At(420, 480), screen->gameObject(), 1);
   AddModeCard("MultiPlayer", "ui/button_two_players.svg", At(860, 480), screen->gameObject(), 2);
-  // Under each card, the keys and pads that play it.
+  // Under each card, the keys and pads that play it, as large as the room below the card
+  // allows (about 110 px tall), so a child finds their own colour's keys.
   for (bool two : {false, true})
     AddSprite(two ? "KeysTwoPlayers" : "KeysOnePlayer",
-              eng::Sprite::Load(kit::KeysPicture(KeyFocus::Layout::Picks, two), 150),
-              At(two ? 860 : 420, 655), 10);
+              eng::Sprite::Load(kit::KeysPicture(KeyFocus::Layout::Picks, two), 110),
+              At(two ? 860 : 420, 652), 10);
 
   GameObject* canvas = eng::UI::CreateCanvas("ModeCanvas", 0)->gameObject();
   kit::AddButton(canvas, "MenuButton", "ui/button_home.svg", {0, 1}, {24, -24}, {120, 120},

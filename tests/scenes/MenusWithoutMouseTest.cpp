@@ -27,6 +27,10 @@ struct Walk {
 
 class MenusWithoutMouse : public ShellScenario, public ::testing::WithParamInterface<Walk> {
  protected:
+  void SetUp() override {
+    ShellScenario::SetUp();
+    eng::PlayerPrefs::DeleteAll();  // a first launch: no how-to-play popup seen yet either
+  }
   // The player at the keyboard or on pad 1: the menus' focus where the screen has one, else the
   // game's player the arrows (player 2) or that pad belong to, else player 1 (the one player of
   // the hand game against the computer).
@@ -83,10 +87,22 @@ TEST_P(MenusWithoutMouse, FromStartUpToAGameAndBack) {
   ASSERT_TRUE(Press(keys::Bound("LoadScene", w.tile)));
   ASSERT_TRUE(Arrive(w.tile));
   Seconds(1.5);
+  if (w.tile != scenes::kHandGameModes) {
+    // The first visit's how-to-play popup, closed by its ok.
+    ASSERT_TRUE(Shown("Tutorial_PopUp"));
+    ASSERT_TRUE(Press(keys::Bound("UnActive"))) << "the how-to-play popup's buttons";
+    Seconds(1);
+    EXPECT_FALSE(Shown("Tutorial_PopUp"));
+  }
   ASSERT_TRUE(Shown(w.panel));
   ASSERT_TRUE(Press(keys::Bound(w.modeOp, w.mode))) << "a mode on " << w.panel;
   ASSERT_TRUE(Arrive(w.round));
   Seconds(1.5);
+  if (w.round != w.tile) {
+    ASSERT_TRUE(Shown("Tutorial_PopUp"));
+    ASSERT_TRUE(Press(keys::Bound("UnActive"))) << "the how-to-play popup's buttons";
+    Seconds(1);
+  }
 
   // Back: the exit popup asks, its no keeps the game; the home button goes home.
   keys::Do(Me(), Act::Back);
