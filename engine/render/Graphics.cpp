@@ -13,6 +13,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +21,8 @@
 #include <filesystem>
 #include <list>
 #include <map>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -63,6 +66,8 @@ struct State {
   int nextOverlay = 1;
   Light3D light;
   SDL_Rect clip{0, 0, Graphics::kWidth, Graphics::kHeight};
+  int picturesMade = 0;
+  bool lazyPictures = true;
 };
 
 State& S() {
@@ -93,6 +98,8 @@ Light3D DefaultLight() {
       s.assetRoot = Application::assetsPath();
       s.light = DefaultLight();
       s.clip = SDL_Rect{0, 0, Graphics::kWidth, Graphics::kHeight};
+      s.picturesMade = 0;
+      s.lazyPictures = true;
     },
     RunState::Phase::Engine);
 
@@ -118,14 +125,14 @@ SDL_Surface* ToArgb(SDL_Surface* src) {
 }
 
 // A magenta and white checker with a dark rim: impossible to miss, never mistaken for art.
-SDL_Surface* PlaceholderSurface() {
-  constexpr int n = 64, cell = 16, rim = 4;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
+SDL_Surface* PlaceholderSurface(int w = 64, int h = 64) {
+  constexpr int cell = 16, rim = 4;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
-  for (int y = 0; y < n; ++y) {
+  for (int y = 0; y < h; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < n; ++x) {
-      bool edge = x < rim || y < rim || x >= n - rim || y >= n - rim;
+    for (int x = 0; x < w; ++x) {
+      bool edge = x < rim || y < rim || x >= w - rim || y >= h - rim;
       bool magenta = ((x / cell) + (y / cell)) % 2 == 0;
       row[x] = edge ? 0xFF2D2A32u : (magenta ? 0xFFFF00FFu : 0xFFFFFFFFu);
     }
@@ -183,6 +190,87 @@ SDL_Surface* RenderLine(TTF_Font* font, const std::string& line, SDL_Color fill,
   return back;
 }
 
+// The value of attribute `name` in the tag text (between its quotes), if there is one.
+std::optional<std::string_view> Attribute(std::string_view tag, std::string_view name) {
+  for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+    if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+    size_t i = at + name.size();
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    if (i >= tag.size() || tag[i] != '=') continue;
+    ++i;
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+    size_t end = tag.find(tag[i], i + 1);
+    if (end == std::string_view::npos) return std::nullopt;
+    return tag.substr(i + 1, end - i - 1);
+  }
+  return std::nullopt;
+}
+
+// Numbers separated by spaces or commas, each optionally followed by "px"; nullopt for any
+// other unit or text.
+std::optional<std::vector<double>> Lengths(std::string_view text) {
+  std::vector<double> out;
+  std::string s(text);
+  const char* p = s.c_str();
+  while (true) {
+    while (*p == ' ' || *p == ',' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
+    if (!*p) return out;
+    char* end = nullptr;
+    double v = std::strtod(p, &end);
+    if (end == p || !std::isfinite(v)) return std::nullopt;
+    p = end;
+    if (p[0] == 'p' && p[1] == 'x') p += 2;
+    if (*p && *p != ' ' && *p != ',' && *p != '\t' && *p != '\n' && *p != '\r') return std::nullopt;
+    out.push_back(v);
+  }
+}
+
+// The pixel size an SVG file decodes to, read from its root element without decoding it: its
+// width and height in pixels, or else its view box, each rounded up. nullopt when the size is
+// given any other way (other units, one of the two missing): such a file is decoded at once.
+std::optional<std::pair<int, int>> SvgSize(std::string_view text) {
+  size_t at = text.find("<svg");
+  while (at != std::string_view::npos && at + 4 < text.size() &&
+         !std::isspace(static_cast<unsigned char>(text[at + 4])))
+    at = text.find("<svg", at + 4);
+  if (at == std::string_view::npos) return std::nullopt;
+  size_t close = text.find('>', at);
+  if (close == std::string_view::npos) return std::nullopt;
+  std::string_view tag = text.substr(at, close - at);
+  auto w = Attribute(tag, "width"), h = Attribute(tag, "height");
+  double x = 0, y = 0;
+  if (w || h) {
+    if (!w || !h) return std::nullopt;
+    auto lw = Lengths(*w), lh = Lengths(*h);
+    if (!lw || !lh || lw->size() != 1 || lh->size() != 1) return std::nullopt;
+    x = (*lw)[0];
+    y = (*lh)[0];
+  } else if (auto box = Attribute(tag, "viewBox")) {
+    auto l = Lengths(*box);
+    if (!l || l->size() != 4) return std::nullopt;
+    x = (*l)[2];
+    y = (*l)[3];
+  } else {
+    return std::nullopt;
+  }
+  if (!(x > 0 && y > 0 && x < 16384 && y < 16384)) return std::nullopt;
+  return std::pair{static_cast<int>(std::ceil(x)), static_cast<int>(std::ceil(y))};
+}
+
+// The whole file, or nullopt when it cannot be read.
+std::optional<std::string> ReadFile(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return std::nullopt;
+  std::string out;
+  char buf[16384];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return std::nullopt;
+  return out;
+}
+
 std::string FindFont() {
   namespace fs = std::filesystem;
   std::vector<std::string> candidates = {
@@ -213,7 +301,27 @@ Texture::~Texture() {
   State& s = S();
   s.live.erase(this);
   if (texture && s.renderer) SDL_DestroyTexture(texture);
-  if (surface) SDL_FreeSurface(surface);
+  if (pixels_) SDL_FreeSurface(pixels_);
+}
+
+SDL_Surface* Texture::surface() const {
+  if (pixels_ || !make_) return pixels_;
+  auto make = std::move(make_);
+  make_ = nullptr;
+  ++S().picturesMade;
+  SDL_Surface* made = ToArgb(make());
+  if (made && (made->w != width || made->h != height)) {
+    // Pixels of another size than the one announced: fitted, so every size already used holds.
+    SDL_Surface* fitted =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (fitted) SDL_SoftStretchLinear(made, nullptr, fitted, nullptr);
+    SDL_FreeSurface(made);
+    made = fitted;
+  }
+  if (!made) made = PlaceholderSurface(width, height);
+  if (made) SDL_SetSurfaceBlendMode(made, SDL_BLENDMODE_BLEND);
+  pixels_ = made;
+  return pixels_;
 }
 
 bool Graphics::Init() {
@@ -285,21 +393,37 @@ void Graphics::SetAssetRoot(const std::string& dir) {
 std::shared_ptr<Texture> Graphics::CreateTexture(SDL_Surface* surface, std::string name) {
   auto t = std::make_shared<Texture>();
   t->path = std::move(name);
-  t->surface = ToArgb(surface);
-  if (t->surface) {
-    t->width = t->surface->w;
-    t->height = t->surface->h;
-    SDL_SetSurfaceBlendMode(t->surface, SDL_BLENDMODE_BLEND);
+  t->pixels_ = ToArgb(surface);
+  if (t->pixels_) {
+    t->width = t->pixels_->w;
+    t->height = t->pixels_->h;
+    SDL_SetSurfaceBlendMode(t->pixels_, SDL_BLENDMODE_BLEND);
   }
   S().live.insert(t.get());
   return t;
 }
 
+std::shared_ptr<Texture> Graphics::CreateTexture(int width, int height,
+                                                 std::function<SDL_Surface*()> make,
+                                                 std::string name) {
+  auto t = std::make_shared<Texture>();
+  t->path = std::move(name);
+  t->width = std::max(width, 1);
+  t->height = std::max(height, 1);
+  t->make_ = std::move(make);
+  if (!t->make_) t->make_ = [] { return static_cast<SDL_Surface*>(nullptr); };
+  S().live.insert(t.get());
+  return t;
+}
+
+void Graphics::SetLazyPictures(bool lazy) { S().lazyPictures = lazy; }
+int Graphics::PicturesMade() { return S().picturesMade; }
+
 SDL_Texture* Graphics::TextureOf(const Texture& tex) {
   State& s = S();
-  if (tex.texture || !s.renderer || !tex.surface) return tex.texture;
+  if (tex.texture || !s.renderer || !tex.surface()) return tex.texture;
   auto& m = const_cast<Texture&>(tex);
-  m.texture = SDL_CreateTextureFromSurface(s.renderer, tex.surface);
+  m.texture = SDL_CreateTextureFromSurface(s.renderer, tex.surface());
   if (m.texture) {
     SDL_SetTextureBlendMode(m.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(m.texture, SDL_ScaleModeLinear);  // pictures drawn scaled stay smooth
@@ -314,12 +438,39 @@ std::shared_ptr<Texture> Graphics::LoadTexture(const std::string& assetPath) {
   EnsureLibs();
   std::string full =
       !assetPath.empty() && assetPath[0] == '/' ? assetPath : s.assetRoot + "/" + assetPath;
-  SDL_Surface* loaded = assetPath.empty() ? nullptr : IMG_Load(full.c_str());
   std::shared_ptr<Texture> t;
-  if (loaded) {
-    t = CreateTexture(loaded, assetPath);
+  std::optional<std::string> text;
+  const bool svg = assetPath.size() > 4 && assetPath.compare(assetPath.size() - 4, 4, ".svg") == 0;
+  if (svg && s.lazyPictures && (text = ReadFile(full))) {
+    // Decoded at the first read of its pixels, from the text read now; a file whose size
+    // cannot be read off its root element is decoded at once below.
+    if (auto size = SvgSize(*text)) {
+      auto bytes = std::make_shared<std::string>(std::move(*text));
+      t = CreateTexture(
+          size->first, size->second,
+          [bytes, assetPath, full]() -> SDL_Surface* {
+            EnsureLibs();
+            SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+            SDL_Surface* decoded = rw ? IMG_LoadTyped_RW(rw, 1, "SVG") : nullptr;
+            if (!decoded)
+              Debug::LogError("Graphics: cannot load picture '" + assetPath + "' (" + full +
+                              "): " + IMG_GetError());
+            return decoded;
+          },
+          assetPath);
+    }
   }
-  if (!t || !t->surface) {
+  if (!t && !assetPath.empty()) {
+    SDL_Surface* loaded = nullptr;
+    if (text) {
+      SDL_RWops* rw = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()));
+      loaded = rw ? IMG_LoadTyped_RW(rw, 1, "SVG") : nullptr;
+    } else {
+      loaded = IMG_Load(full.c_str());
+    }
+    if (loaded) t = CreateTexture(loaded, assetPath);
+  }
+  if (!t || (!t->make_ && !t->pixels_)) {
     Debug::LogError("Graphics: cannot load picture '" + assetPath + "' (" + full +
                     "): " + IMG_GetError());
     t = CreateTexture(PlaceholderSurface(), assetPath);
@@ -528,8 +679,8 @@ void SampleTaps(std::vector<Tap>& out, int from, int to, float dst0, float dstSi
 // The texture's premultiplied pixels, made once.
 const std::vector<uint32_t>& Premultiplied(const Texture& tex) {
   auto& m = const_cast<Texture&>(tex);
-  if (!m.premultiplied.empty() || !tex.surface) return m.premultiplied;
-  const SDL_Surface* ts = tex.surface;
+  if (!m.premultiplied.empty() || !tex.surface()) return m.premultiplied;
+  const SDL_Surface* ts = tex.surface();
   m.premultiplied.resize(static_cast<size_t>(ts->w) * ts->h);
   bool opaque = true;
   for (int y = 0; y < ts->h; ++y) {
@@ -563,7 +714,7 @@ inline uint32_t Mix(uint32_t p, uint32_t q, uint32_t w) {
 void BlitUpright(const Texture& tex, const SDL_Rect& src, const SDL_FRect& at, bool flipX,
                  bool flipY, Color tint) {
   State& s = S();
-  const SDL_Surface* ts = tex.surface;
+  const SDL_Surface* ts = tex.surface();
   if (!ts || !s.frame || at.w <= 0 || at.h <= 0) return;
   SDL_Rect sr = src, whole{0, 0, ts->w, ts->h};
   if (!SDL_IntersectRect(&sr, &whole, &sr)) return;
@@ -633,7 +784,7 @@ void BlitUpright(const Texture& tex, const SDL_Rect& src, const SDL_FRect& at, b
 void FillParallelogram(const Texture& tex, const SDL_Rect& src, Vector2 o, Vector2 eu, Vector2 ev,
                        Color tint) {
   State& s = S();
-  const SDL_Surface* ts = tex.surface;
+  const SDL_Surface* ts = tex.surface();
   float det = eu.x * ev.y - eu.y * ev.x;
   if (!ts || !s.frame || std::fabs(det) < 1e-6f) return;
   SDL_Rect sr = src, whole{0, 0, ts->w, ts->h};
@@ -750,7 +901,7 @@ void FillParallelogram(const Texture& tex, const SDL_Rect& src, Vector2 o, Vecto
 
 void Graphics::DrawQuad(const Texture& tex, const SDL_Rect* src, const Vector2 corners[4],
                         Color tint) {
-  if (!S().renderer || !tex.surface || tint.a <= 0) return;
+  if (!S().renderer || !tex.surface() || tint.a <= 0) return;
   SDL_Rect r = src ? *src : SDL_Rect{0, 0, tex.width, tex.height};
   Vector2 eu = corners[1] - corners[0], ev = corners[3] - corners[0];
   if (gFillPath == FillPath::Renderer && std::fabs(eu.y) < 1e-3f && std::fabs(ev.x) < 1e-3f &&

@@ -24,11 +24,13 @@ struct Light3D;
 enum class TextAlign { Left, Center, Right };
 enum class FillPath { Direct, Renderer };
 
-// A picture loaded from assets/ (SVG or PNG). `surface` keeps the pixels (ARGB8888) for the 3D
-// rasterizer; `texture` belongs to the frame's renderer.
+// A picture loaded from assets/ (SVG or PNG), or made by the game. Its size is known at once;
+// its pixels (ARGB8888, width x height) may be made only when something first reads or draws
+// them (an SVG file is decoded then, a composed picture composed then), so building a scene
+// costs no decoding and a headless run decodes only what it draws. `texture` belongs to the
+// frame's renderer.
 struct Texture {
   std::string path;
-  SDL_Surface* surface = nullptr;
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;
   bool placeholder = false;  // the file was missing or unreadable
@@ -36,7 +38,18 @@ struct Texture {
   // (the frame's own blits filter and blend in this form), and whether every pixel is opaque.
   std::vector<uint32_t> premultiplied;
   bool opaque = false;
+
+  // The pixels, made at the first call and kept; nullptr only for a picture that has none.
+  SDL_Surface* surface() const;
+  // Whether the pixels have been made yet.
+  bool decoded() const { return pixels_ != nullptr || !make_; }
   ~Texture();
+
+ private:
+  friend class Graphics;
+  mutable SDL_Surface* pixels_ = nullptr;
+  // Makes the pixels (any format, any size: they are converted and fitted to width x height).
+  mutable std::function<SDL_Surface*()> make_;
 };
 
 // Components that draw in world space through a camera (sprites, meshes, lines, particles,
@@ -92,6 +105,16 @@ class Graphics {
 
   // Wraps a surface (any format; converted to ARGB8888, and the original freed) as a Texture.
   static std::shared_ptr<Texture> CreateTexture(SDL_Surface* surface, std::string name);
+  // A width x height picture whose pixels `make` gives at their first read (it may return any
+  // format; a surface of another size is stretched to fit, none at all gives a placeholder).
+  static std::shared_ptr<Texture> CreateTexture(int width, int height,
+                                                std::function<SDL_Surface*()> make,
+                                                std::string name);
+  // Whether LoadTexture leaves SVG files to be decoded at their first use (the default), or
+  // decodes them at once (the reference the lazy pictures are checked against).
+  static void SetLazyPictures(bool lazy);
+  // How many pictures have made their pixels at a first read since the run began.
+  static int PicturesMade();
   // The renderer's texture for tex, made on first use (pictures may load before Init).
   static SDL_Texture* TextureOf(const Texture& tex);
 

@@ -29,9 +29,9 @@ Vector2 Material::GetTextureOffset(std::string_view property) const {
 Material3D Material::ToRaster() const {
   Material3D m;
   m.color = color;
-  if (mainTexture && mainTexture->surface) {
-    m.texture = static_cast<const uint32_t*>(mainTexture->surface->pixels);
-    m.texW = mainTexture->surface->pitch / 4;  // ARGB8888 rows are whole pixels
+  if (SDL_Surface* pixels = mainTexture ? mainTexture->surface() : nullptr) {
+    m.texture = static_cast<const uint32_t*>(pixels->pixels);
+    m.texW = pixels->pitch / 4;  // ARGB8888 rows are whole pixels
     m.texH = mainTexture->height;
     if (m.texW != mainTexture->width) m.texture = nullptr;  // padded rows: cannot sample
   }

@@ -24,10 +24,11 @@ SDL_Surface* NewCanvas(int w, int h) {
 
 // A smooth copy of the picture at w x h, mirrored left to right when asked.
 SDL_Surface* Resized(const eng::Texture& tex, int w, int h, bool mirror) {
-  if (!tex.surface) return nullptr;
+  SDL_Surface* pixels = tex.surface();
+  if (!pixels) return nullptr;
   SDL_Surface* out = NewCanvas(w, h);
   if (!out) return nullptr;
-  SDL_SoftStretchLinear(tex.surface, nullptr, out, nullptr);
+  SDL_SoftStretchLinear(pixels, nullptr, out, nullptr);
   if (mirror) {
     SDL_LockSurface(out);
     for (int y = 0; y < h; ++y) {
@@ -50,24 +51,29 @@ void Place(SDL_Surface* part, SDL_Surface* canvas, int x, int y, bool copy) {
 
 }  // namespace
 
+// Both pictures are composed at their first read (their first draw), from the hand pictures'
+// own pixels, which are decoded then too; building a scene only reads the pictures' sizes.
 std::shared_ptr<eng::Sprite> HandPictures::Beats(const std::string& winner,
                                                  const std::string& loser, const std::string& name,
                                                  float pixelsPerUnit) {
   auto win = eng::Graphics::LoadTexture(winner);
   auto lose = eng::Graphics::LoadTexture(loser);
   auto arrow = eng::Graphics::LoadTexture(kArrow);
-  int hw = win->width, hh = win->height;
-  int lw = static_cast<int>(lose->width * kLoserShare);
-  int lh = static_cast<int>(lose->height * kLoserShare);
-  int aw = arrow->width * 3 / 4, ah = arrow->height * 3 / 4;
-  int w = hw + kGap + aw + kGap + lw;
-  int h = std::max({hh, lh, ah});
-  SDL_Surface* canvas = NewCanvas(w, h);
-  if (!canvas) return eng::Sprite::Create(win);
-  Place(Resized(*win, hw, hh, false), canvas, 0, (h - hh) / 2, true);
-  Place(Resized(*arrow, aw, ah, false), canvas, hw + kGap, (h - ah) / 2, false);
-  Place(Resized(*lose, lw, lh, true), canvas, w - lw, (h - lh) / 2 + lh / 8, false);
-  auto sprite = eng::Sprite::Create(eng::Graphics::CreateTexture(canvas, name), std::nullopt,
+  const int hw = win->width, hh = win->height;
+  const int lw = static_cast<int>(lose->width * kLoserShare);
+  const int lh = static_cast<int>(lose->height * kLoserShare);
+  const int aw = arrow->width * 3 / 4, ah = arrow->height * 3 / 4;
+  const int w = hw + kGap + aw + kGap + lw;
+  const int h = std::max({hh, lh, ah});
+  auto compose = [=]() -> SDL_Surface* {
+    SDL_Surface* canvas = NewCanvas(w, h);
+    if (!canvas) return nullptr;
+    Place(Resized(*win, hw, hh, false), canvas, 0, (h - hh) / 2, true);
+    Place(Resized(*arrow, aw, ah, false), canvas, hw + kGap, (h - ah) / 2, false);
+    Place(Resized(*lose, lw, lh, true), canvas, w - lw, (h - lh) / 2 + lh / 8, false);
+    return canvas;
+  };
+  auto sprite = eng::Sprite::Create(eng::Graphics::CreateTexture(w, h, compose, name), std::nullopt,
                                     {0.5f, 0.5f}, pixelsPerUnit);
   sprite->name = name;
   return sprite;
@@ -76,28 +82,32 @@ std::shared_ptr<eng::Sprite> HandPictures::Beats(const std::string& winner,
 std::shared_ptr<eng::Sprite> HandPictures::Sleeved(const std::string& hand, eng::Color colour,
                                                    float pixelsPerUnit) {
   auto tex = eng::Graphics::LoadTexture(hand);
-  SDL_Surface* out = Resized(*tex, tex->width, tex->height, false);
-  if (!out) return eng::Sprite::Create(tex, std::nullopt, {0.5f, 0.5f}, pixelsPerUnit);
-  const int sleeveEnd = static_cast<int>(out->w * kSleeveShare);
-  SDL_LockSurface(out);
-  for (int y = 0; y < out->h; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
-    for (int x = 0; x < sleeveEnd; ++x) {
-      uint8_t r, g, b, a;
-      SDL_GetRGBA(row[x], out->format, &r, &g, &b, &a);
-      // Only the white and light grey cloth: the skin, the stripe and the outline keep theirs.
-      int lo = std::min({r, g, b}), hi = std::max({r, g, b});
-      if (a == 0 || lo < 190 || hi - lo > 36) continue;
-      float shade = (r + g + b) / (3 * 255.0f);
-      auto dye = [shade](float c) {
-        return static_cast<uint8_t>(std::clamp(c * shade, 0.0f, 1.0f) * 255);
-      };
-      row[x] = SDL_MapRGBA(out->format, dye(colour.r), dye(colour.g), dye(colour.b), a);
+  auto dyed = [tex, colour]() -> SDL_Surface* {
+    SDL_Surface* out = Resized(*tex, tex->width, tex->height, false);
+    if (!out) return nullptr;
+    const int sleeveEnd = static_cast<int>(out->w * kSleeveShare);
+    SDL_LockSurface(out);
+    for (int y = 0; y < out->h; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
+      for (int x = 0; x < sleeveEnd; ++x) {
+        uint8_t r, g, b, a;
+        SDL_GetRGBA(row[x], out->format, &r, &g, &b, &a);
+        // Only the white and light grey cloth: the skin, the stripe and the outline keep theirs.
+        int lo = std::min({r, g, b}), hi = std::max({r, g, b});
+        if (a == 0 || lo < 190 || hi - lo > 36) continue;
+        float shade = (r + g + b) / (3 * 255.0f);
+        auto dye = [shade](float c) {
+          return static_cast<uint8_t>(std::clamp(c * shade, 0.0f, 1.0f) * 255);
+        };
+        row[x] = SDL_MapRGBA(out->format, dye(colour.r), dye(colour.g), dye(colour.b), a);
+      }
     }
-  }
-  SDL_UnlockSurface(out);
-  auto sprite = eng::Sprite::Create(eng::Graphics::CreateTexture(out, hand + "#sleeve"),
-                                    std::nullopt, {0.5f, 0.5f}, pixelsPerUnit);
+    SDL_UnlockSurface(out);
+    return out;
+  };
+  auto sprite = eng::Sprite::Create(
+      eng::Graphics::CreateTexture(tex->width, tex->height, dyed, hand + "#sleeve"), std::nullopt,
+      {0.5f, 0.5f}, pixelsPerUnit);
   sprite->name = hand;
   return sprite;
 }

@@ -1,5 +1,5 @@
 // Pictures the hand games make from the hand pictures themselves, so they always match the hands
-// on screen (scene builders make them once per scene):
+// on screen (scene builders make them once per scene; their pixels are made at the first draw):
 //  - the outcome pictures ("paper beats rock" and the like): the winning hand pointing right, a
 //    green arrow, and the beaten hand, smaller and mirrored, pointing back;
 //  - a hand whose sleeve is dyed in its player's colour (blue, red, purple).

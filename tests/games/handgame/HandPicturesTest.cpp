@@ -8,11 +8,11 @@
 namespace {
 
 eng::Color At(const eng::Texture& t, int x, int y) {
-  SDL_LockSurface(t.surface);
-  uint32_t p = static_cast<uint32_t*>(t.surface->pixels)[y * (t.surface->pitch / 4) + x];
-  SDL_UnlockSurface(t.surface);
+  SDL_LockSurface(t.surface());
+  uint32_t p = static_cast<uint32_t*>(t.surface()->pixels)[y * (t.surface()->pitch / 4) + x];
+  SDL_UnlockSurface(t.surface());
   uint8_t r, g, b, a;
-  SDL_GetRGBA(p, t.surface->format, &r, &g, &b, &a);
+  SDL_GetRGBA(p, t.surface()->format, &r, &g, &b, &a);
   return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
 }
 
