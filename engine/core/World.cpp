@@ -111,35 +111,68 @@ void World::OnActivationChanged(GameObject* o, bool wasActive) {
   if (building_ > 0) return;  // the set-up pass looks at the final state
   bool now = o->activeInHierarchy();
   if (now == wasActive) return;
-  if (now) {
-    // Walk only the part of the subtree that became active.
-    std::function<void(GameObject*)> on = [&](GameObject* g) {
-      if (!g->activeSelf()) return;
-      auto comps = g->AllComponents();
-      for (Component* c : comps) {
-        if (!c->alive() || !g->activeInHierarchy()) continue;
-        if (!c->awoken_) {
-          c->awoken_ = true;
-          c->Awake();
-        }
-        if (c->alive() && c->enabled() && g->activeInHierarchy()) c->OnEnable();
-      }
-      for (GameObject* ch : g->Children()) on(ch);
-    };
-    on(o);
-  } else {
-    std::function<void(GameObject*)> off = [&](GameObject* g) {
-      if (g != o && !g->activeSelf()) return;
-      auto comps = g->AllComponents();
-      for (Component* c : comps) {
-        if (!c->alive()) continue;
-        StopRoutinesOf(c);
-        if (c->awoken_ && c->enabled()) c->OnDisable();
-      }
-      for (GameObject* ch : g->Children()) off(ch);
-    };
-    off(o);
+  if (now)
+    EnableTree(o);  // only the part of the subtree that became active
+  else
+    DisableTree(o, o);
+}
+
+// The walks copy each object's components (and then its children) into a list kept for their
+// depth, as callbacks may add or remove some; the kept lists make a warm walk allocation-free.
+namespace {
+struct WalkDepth {
+  explicit WalkDepth(size_t& d) : depth(d), at(d++) {}
+  ~WalkDepth() { --depth; }
+  size_t& depth;
+  size_t at;
+};
+}  // namespace
+
+void World::WalkComponents(size_t at, const GameObject* g) {
+  if (walkLists_.size() <= at) walkLists_.resize(at + 1);
+  auto& list = walkLists_[at].components;
+  list.clear();
+  g->ForEachComponent([&](Component* c) { list.push_back(c); });
+}
+
+void World::WalkChildren(size_t at, const GameObject* g) {
+  auto& list = walkLists_[at].children;
+  list.clear();
+  for (int i = 0; i < g->childCount(); ++i) list.push_back(g->childAt(i));
+}
+
+void World::EnableTree(GameObject* g) {
+  if (!g->activeSelf()) return;
+  WalkDepth d(walkDepth_);
+  // By index: a deeper walk may grow walkLists_ and move the lists.
+  WalkComponents(d.at, g);
+  for (size_t i = 0; i < walkLists_[d.at].components.size(); ++i) {
+    Component* c = walkLists_[d.at].components[i];
+    if (!c->alive() || !g->activeInHierarchy()) continue;
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      c->Awake();
+    }
+    if (c->alive() && c->enabled() && g->activeInHierarchy()) c->OnEnable();
   }
+  WalkChildren(d.at, g);
+  for (size_t i = 0; i < walkLists_[d.at].children.size(); ++i)
+    EnableTree(walkLists_[d.at].children[i]);
+}
+
+void World::DisableTree(GameObject* root, GameObject* g) {
+  if (g != root && !g->activeSelf()) return;
+  WalkDepth d(walkDepth_);
+  WalkComponents(d.at, g);
+  for (size_t i = 0; i < walkLists_[d.at].components.size(); ++i) {
+    Component* c = walkLists_[d.at].components[i];
+    if (!c->alive()) continue;
+    StopRoutinesOf(c);
+    if (c->awoken_ && c->enabled()) c->OnDisable();
+  }
+  WalkChildren(d.at, g);
+  for (size_t i = 0; i < walkLists_[d.at].children.size(); ++i)
+    DisableTree(root, walkLists_[d.at].children[i]);
 }
 
 void World::OnComponentEnabledChanged(Component* c) {

@@ -129,6 +129,10 @@ class World {
   void FlushDestroyed();
   void DestroyRoutine(RoutineEntry& e);
   void RemoveComponent(Component* c);
+  void EnableTree(GameObject* g);
+  void DisableTree(GameObject* root, GameObject* g);
+  void WalkComponents(size_t at, const GameObject* g);
+  void WalkChildren(size_t at, const GameObject* g);
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order
@@ -145,6 +149,13 @@ class World {
   uint64_t nextOrder_ = 1;
   uint64_t nextSeq_ = 1;
   bool anyDestroyPending_ = false;
+  // The activation walks' lists, one pair per depth of the walk.
+  struct WalkLists {
+    std::vector<Component*> components;
+    std::vector<GameObject*> children;
+  };
+  std::vector<WalkLists> walkLists_;
+  size_t walkDepth_ = 0;
 };
 
 }  // namespace eng

@@ -23,15 +23,20 @@ struct SteadyCase {
   std::function<void()> play;  // after the load, to the state measured
 };
 
-// A two-player duel where player 1's rock beat scissors: the fighters wait for the slap tap.
-void ReachTheSlap() {
-  play::Seconds(1.5);
-  play::Tap<eng::Button>("ModeSet", 1);
-  play::Seconds(1);
+// Player 1's rock beats scissors: the fighters wait for the slap tap.
+void PickTillTheSlap() {
   play::Tap<eng::Button>("Player1SelectMove", 1);
   play::Tap<eng::Button>("Player2SelectMove", 3);
   auto* duel = eng::World::Get().FindObjectOfType<GameplayDesign>();
   ASSERT_NE(play::SecondsUntil([&] { return duel->allowSlap; }, 8), -1);
+}
+
+// A two-player duel's first round, to the slap.
+void ReachTheSlap() {
+  play::Seconds(1.5);
+  play::Tap<eng::Button>("ModeSet", 1);
+  play::Seconds(1);
+  PickTillTheSlap();
 }
 
 void DrawnFrames(int n) {
@@ -92,6 +97,39 @@ INSTANTIATE_TEST_SUITE_P(
               ASSERT_GT(face->restoringCount(), 0);
             }}),
     [](const auto& info) { return info.param.label; });
+
+// From a slap to the next round's picks, frame after frame changes (the hit, the knock-back, the
+// shake, the dents easing back, the round's reset). A frame that traces nothing (no hit, sound,
+// panel or log line) takes nothing from the heap, once a first round has drawn every picture once.
+class QuietFrames : public ShellScenario {};
+
+TEST_F(QuietFrames, OfASecondSlapAllocateNothing) {
+  ASSERT_TRUE(eng::Graphics::Init());
+  eng::InstallEngineModules();
+  Load(5);
+  ReachTheSlap();
+  play::TapAt({640, 330});
+  DrawnFrames(150);
+  PickTillTheSlap();
+  play::Seconds(0.5);
+  play::TapAt({640, 330});
+  std::string noisy;
+  int quiet = 0;
+  for (int i = 0; i < 150; ++i) {
+    const size_t records = eng::Trace::Captured().size();
+    const uint64_t before = allocations::Count();
+    DrawnFrames(1);
+    const uint64_t made = allocations::Count() - before;
+    if (eng::Trace::Captured().size() != records) continue;
+    ++quiet;
+    if (made) noisy += " frame " + std::to_string(i) + ": " + std::to_string(made) + ";";
+  }
+  EXPECT_GT(quiet, 100);
+  EXPECT_EQ(noisy, "");
+  int hits = 0;  // both slaps landed
+  for (const auto& r : eng::Trace::OfKind("duel")) hits += r.value("what", "") == "health";
+  EXPECT_EQ(hits, 2);
+}
 
 }  // namespace
 }  // namespace shelltest
