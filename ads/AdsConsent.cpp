@@ -12,7 +12,7 @@
 #include "shell/PreVibration.h"
 
 bool AdsConsent::isFirstTime = true;
-[[maybe_unused]] static const bool kKept =
+[[maybe_unused]] static const bool kAdsConsentKept =
     eng::RunState::Keep(AdsConsent::isFirstTime, "AdsConsent::isFirstTime");
 
 namespace {

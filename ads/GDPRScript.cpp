@@ -5,7 +5,7 @@
 #include "engine/core/Trace.h"
 
 bool GDPRScript::CanRequestAds = false;
-[[maybe_unused]] static const bool kKept =
+[[maybe_unused]] static const bool kGDPRScriptKept =
     eng::RunState::Keep(GDPRScript::CanRequestAds, "GDPRScript::CanRequestAds");
 
 void GDPRScript::Decide(bool canRequest, const char* by) {

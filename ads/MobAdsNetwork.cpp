@@ -27,7 +27,7 @@
 #include <exception>
 
 eng::Ref<MobAdsNetwork> MobAdsNetwork::instance;
-[[maybe_unused]] static const bool kinstanceKept =
+[[maybe_unused]] static const bool kMobAdsNetworkInstanceKept =
     eng::RunState::Keep(MobAdsNetwork::instance, "MobAdsNetwork::instance");
 std::vector<std::string> MobAdsNetwork::TestDeviceIds{"SIMULATOR", ""};
 

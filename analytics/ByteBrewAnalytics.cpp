@@ -35,7 +35,7 @@ void SendLevel(const std::string& eventName, const char* status,
 
 eng::Ref<ByteBrewAnalytics> ByteBrewAnalytics::instance;
 eng::Ref<ByteBrewEvents> ByteBrewEvents::instance;
-[[maybe_unused]] static const bool kinstanceKept =
+[[maybe_unused]] static const bool kByteBrewAnalyticsInstanceKept =
     eng::RunState::Keep(ByteBrewAnalytics::instance, "ByteBrewAnalytics::instance");
 [[maybe_unused]] static const bool kEventsInstanceKept =
     eng::RunState::Keep(ByteBrewEvents::instance, "ByteBrewEvents::instance");

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 eng::Ref<ByteBrewConnection> ByteBrewConnection::instance;
-[[maybe_unused]] static const bool kinstanceKept =
+[[maybe_unused]] static const bool kByteBrewConnectionInstanceKept =
     eng::RunState::Keep(ByteBrewConnection::instance, "ByteBrewConnection::instance");
 
 int ByteBrewConnection::Event::Subscribe(std::function<void()> fn) {

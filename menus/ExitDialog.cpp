@@ -11,7 +11,7 @@
 #include "toolkit/PreAction.h"
 
 bool ExitDialog::exitcheck = true;
-[[maybe_unused]] static const bool kKept =
+[[maybe_unused]] static const bool kExitDialogKept =
     eng::RunState::Keep(ExitDialog::exitcheck, "ExitDialog::exitcheck");
 
 namespace {

@@ -5,7 +5,7 @@
 #include "menus/Logo.h"
 
 bool LogoIntro::played = false;
-[[maybe_unused]] static const bool kKept =
+[[maybe_unused]] static const bool kLogoIntroKept =
     eng::RunState::Keep(LogoIntro::played, "LogoIntro::played");
 
 void LogoIntro::Start() {

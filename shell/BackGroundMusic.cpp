@@ -6,7 +6,7 @@
 #include "engine/core/Transform.h"
 
 eng::Ref<BackGroundMusic> BackGroundMusic::instance;
-[[maybe_unused]] static const bool kinstanceKept =
+[[maybe_unused]] static const bool kBackGroundMusicInstanceKept =
     eng::RunState::Keep(BackGroundMusic::instance, "BackGroundMusic::instance");
 
 void BackGroundMusic::Awake() {

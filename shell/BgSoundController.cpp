@@ -5,7 +5,7 @@
 #include "engine/core/Transform.h"
 
 eng::Ref<BgSoundController> BgSoundController::instance;
-[[maybe_unused]] static const bool kinstanceKept =
+[[maybe_unused]] static const bool kBgSoundControllerInstanceKept =
     eng::RunState::Keep(BgSoundController::instance, "BgSoundController::instance");
 
 void BgSoundController::Awake() {

@@ -296,5 +296,5 @@ const std::vector<std::string>& GameSounds::Names() {
 
 namespace {
 // Before main() runs, so a scene built first finds every sound.
-[[maybe_unused]] const bool kInstalled = (GameSounds::Install(), true);
+[[maybe_unused]] const bool kGameSoundsInstalled = (GameSounds::Install(), true);
 }  // namespace

@@ -85,7 +85,7 @@ ShellFlow& TheFlow() {
 }
 
 // Before main() runs, so every scene's first frame finds it.
-[[maybe_unused]] const bool kInstalled = (PreAction::SetFlow(&TheFlow()), true);
+[[maybe_unused]] const bool kSceneFlowInstalled = (PreAction::SetFlow(&TheFlow()), true);
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 #include "engine/core/RunState.h"
 
 eng::Ref<SoundManager> SoundManager::instance;
-[[maybe_unused]] static const bool kinstanceKept =
+[[maybe_unused]] static const bool kSoundManagerInstanceKept =
     eng::RunState::Keep(SoundManager::instance, "SoundManager::instance");
 
 void SoundManager::Awake() { instance = this; }

@@ -91,7 +91,7 @@ std::unordered_map<std::string, AudioClipPtr>& Loaded() {
   static std::unordered_map<std::string, AudioClipPtr> cache;
   return cache;
 }
-[[maybe_unused]] const bool kReset = RunState::Register(
+[[maybe_unused]] const bool kAudioClipReset = RunState::Register(
     "AudioClip", [] { Loaded().clear(); }, RunState::Phase::Engine);
 }  // namespace
 

@@ -18,7 +18,7 @@ Master& M() {
   return m;
 }
 
-[[maybe_unused]] const bool kReset = RunState::Register(
+[[maybe_unused]] const bool kAudioListenerReset = RunState::Register(
     "AudioListener", [] { AudioListener::Reset(); }, RunState::Phase::Engine);
 
 }  // namespace

@@ -43,7 +43,7 @@ Worker& W() {
 }
 
 // The made clips go; the recipes are the run's set-up and stay.
-[[maybe_unused]] const bool kReset = RunState::Register(
+[[maybe_unused]] const bool kSynthReset = RunState::Register(
     "Synth",
     [] {
       W().Stop();

@@ -37,7 +37,7 @@ AppState& S() {
   return s;
 }
 
-[[maybe_unused]] const bool kReset = RunState::Register(
+[[maybe_unused]] const bool kApplicationReset = RunState::Register(
     "Application", [] { Application::Reset(); }, RunState::Phase::Engine);
 
 const char* ReachabilityName(NetworkReachability r) {

@@ -36,7 +36,7 @@ InputState& S() {
 }
 
 // A fresh start forgets the multi-touch setting too, which Input::Reset keeps.
-[[maybe_unused]] const bool kReset = RunState::Register(
+[[maybe_unused]] const bool kInputReset = RunState::Register(
     "Input", [] { S() = InputState{}; }, RunState::Phase::Engine);
 
 size_t Idx(KeyCode k) { return static_cast<size_t>(k); }

@@ -13,7 +13,7 @@ std::set<std::string>& Denied() {
   return denied;
 }
 
-[[maybe_unused]] const bool kReset = RunState::Register(
+[[maybe_unused]] const bool kPermissionsReset = RunState::Register(
     "Permissions", [] { Denied().clear(); }, RunState::Phase::Engine);
 
 }  // namespace

@@ -41,7 +41,7 @@ PrefsState& S() {
 
 // Writes what is pending to the open data directory, then forgets it: in memory only, empty.
 void ResetPrefs();
-[[maybe_unused]] const bool kReset = RunState::Register(
+[[maybe_unused]] const bool kPrefsReset = RunState::Register(
     "PlayerPrefs", [] { ResetPrefs(); }, RunState::Phase::Engine);
 
 fs::path FilePath() { return S().dir / "prefs.json"; }

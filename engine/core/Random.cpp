@@ -15,7 +15,7 @@ std::mt19937_64& Engine() {
   return engine;
 }
 
-[[maybe_unused]] const bool kReset = RunState::Register(
+[[maybe_unused]] const bool kRandomReset = RunState::Register(
     "Random", [] { Engine().seed(0x5EEDD00Dull); }, RunState::Phase::Engine);
 
 }  // namespace

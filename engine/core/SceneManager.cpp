@@ -31,7 +31,7 @@ SceneState& S() {
 }
 
 // The build list goes too: the game (or a test) registers its scenes again after a reset.
-[[maybe_unused]] const bool kReset = RunState::Register(
+[[maybe_unused]] const bool kSceneManagerReset = RunState::Register(
     "SceneManager", [] { S() = SceneState{}; }, RunState::Phase::Engine);
 
 }  // namespace

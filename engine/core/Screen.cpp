@@ -21,7 +21,7 @@ ScreenState& S() {
   return s;
 }
 
-[[maybe_unused]] const bool kReset = RunState::Register(
+[[maybe_unused]] const bool kScreenReset = RunState::Register(
     "Screen", [] { S() = ScreenState{}; }, RunState::Phase::Engine);
 
 const char* OrientationName(ScreenOrientation o) {

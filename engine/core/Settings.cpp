@@ -14,7 +14,7 @@ nlohmann::json& R() {
   return root;
 }
 
-[[maybe_unused]] const bool kReset = RunState::Register(
+[[maybe_unused]] const bool kSettingsReset = RunState::Register(
     "Settings", [] { R() = nlohmann::json::object(); }, RunState::Phase::Engine);
 }  // namespace
 

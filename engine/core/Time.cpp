@@ -24,7 +24,7 @@ Clock& C() {
   return c;
 }
 
-[[maybe_unused]] const bool kReset = RunState::Register(
+[[maybe_unused]] const bool kTimeReset = RunState::Register(
     "Time", [] { C() = Clock{}; }, RunState::Phase::Engine);
 
 }  // namespace

@@ -26,7 +26,7 @@ TraceState& S() {
 }
 
 // The capture goes; an open trace file and the quiet console are the run's set-up and stay.
-[[maybe_unused]] const bool kReset = RunState::Register(
+[[maybe_unused]] const bool kTraceReset = RunState::Register(
     "Trace",
     [] {
       S().capturing = false;

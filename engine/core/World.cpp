@@ -40,7 +40,7 @@ World& World::Get() {
 
 namespace {
 // Objects go first: their OnDisable and OnDestroy may still reach the other subsystems.
-[[maybe_unused]] const bool kReset = RunState::Register(
+[[maybe_unused]] const bool kWorldReset = RunState::Register(
     "World", [] { World::Get().Clear(); }, RunState::Phase::Objects);
 }  // namespace
 

@@ -21,7 +21,7 @@ std::array<std::string, Layers::kCount>& Table() {
   return t;
 }
 
-[[maybe_unused]] const bool kReset = RunState::Register(
+[[maybe_unused]] const bool kLayersReset = RunState::Register(
     "Layers", [] { Table() = Builtin(); }, RunState::Phase::Engine);
 
 }  // namespace

@@ -35,7 +35,7 @@ Settings& Config() {
 // Defined below, beside the contact memory.
 void ResetContacts();
 
-[[maybe_unused]] const bool kReset = RunState::Register(
+[[maybe_unused]] const bool kPhysicsReset = RunState::Register(
     "Physics",
     [] {
       Config() = Settings{};

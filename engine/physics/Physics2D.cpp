@@ -46,7 +46,7 @@ std::map<Key, Pair>& Previous() {
   return pairs;
 }
 
-[[maybe_unused]] const bool kReset = RunState::Register(
+[[maybe_unused]] const bool kPhysics2DReset = RunState::Register(
     "Physics2D",
     [] {
       HitTriggers() = true;

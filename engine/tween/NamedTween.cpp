@@ -57,7 +57,7 @@ Layer& L() {
   return layer;
 }
 
-[[maybe_unused]] const bool kReset = RunState::Register(
+[[maybe_unused]] const bool kNamedTweenReset = RunState::Register(
     "NamedTween", [] { NamedTween::StopAll(); }, RunState::Phase::Engine);
 
 Vector3 Read(const Named& n) {

@@ -169,7 +169,7 @@ Layer& L() {
   return layer;
 }
 
-[[maybe_unused]] const bool kReset = RunState::Register(
+[[maybe_unused]] const bool kTweenReset = RunState::Register(
     "Tween", [] { Tween::KillAll(); }, RunState::Phase::Engine);
 
 TweenHandle Register(std::shared_ptr<TweenState> s, Object* target, float duration) {

@@ -5,7 +5,7 @@
 GameManager& GameManager::Instance() {
   static GameManager manager;
   // A new run starts with the choices unmade.
-  [[maybe_unused]] static const bool kKept =
+  [[maybe_unused]] static const bool kGameManagerKept =
       eng::RunState::Register("GameManager", [] { manager = GameManager(); });
   return manager;
 }

@@ -57,7 +57,7 @@ State& S() {
   return s;
 }
 
-[[maybe_unused]] const bool kReset =
+[[maybe_unused]] const bool kAnalyticsReset =
     eng::RunState::Register("sdk::Analytics", [] { Analytics::Reset(); });
 
 bool g_ticking = false;

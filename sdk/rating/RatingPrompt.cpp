@@ -32,7 +32,7 @@ State& S() {
   return s;
 }
 
-[[maybe_unused]] const bool kReset =
+[[maybe_unused]] const bool kRatingPromptReset =
     eng::RunState::Register("sdk::RatingPrompt", [] { RatingPrompt::Reset(); });
 
 eng::RectTransform* Rect(eng::GameObject* o) {
