@@ -236,6 +236,7 @@ bool Runner::InitWindow() {
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (window_.fullScreen()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (window_.maximised()) flags |= SDL_WINDOW_MAXIMIZED;
   w.window = SDL_CreateWindow("Duo Playground", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               width, height, flags);
   if (!w.window) {
@@ -245,10 +246,13 @@ bool Runner::InitWindow() {
   SDL_SetWindowMinimumSize(w.window, WindowState::kMinWidth, WindowState::kMinHeight);
   window_.PointerMoved(WallSeconds());
   // The window as SDL made it: the size it has out of full screen, and full screen or not.
-  const bool full = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
-                    SDL_WINDOW_FULLSCREEN_DESKTOP;
-  Trace::Emit("window",
-              {{"event", "open"}, {"width", width}, {"height", height}, {"fullScreen", full}});
+  const Uint32 made = SDL_GetWindowFlags(w.window);
+  const bool full = (made & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+  Trace::Emit("window", {{"event", "open"},
+                         {"width", width},
+                         {"height", height},
+                         {"fullScreen", full},
+                         {"maximised", (made & SDL_WINDOW_MAXIMIZED) != 0}});
   // No vsync and no renderer: the loop paces itself to the target frame rate, and each frame
   // is copied into the window's own surface. Without the hint SDL would open a GL context to
   // decide whether to back the surface with a texture.
@@ -537,6 +541,9 @@ void Runner::PumpWindowEvents() {
             break;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_MAXIMIZED:
+            window_.SetMaximised(e.window.event == SDL_WINDOWEVENT_MAXIMIZED);
+            OnBackgroundChange(window_.SetMinimised(false));
+            break;
           case SDL_WINDOWEVENT_SHOWN:
             OnBackgroundChange(window_.SetMinimised(false));
             break;

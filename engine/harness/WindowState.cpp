@@ -8,10 +8,12 @@ namespace {
 constexpr const char* kFullScreenKey = "window.fullScreen";
 constexpr const char* kWidthKey = "window.width";
 constexpr const char* kHeightKey = "window.height";
+constexpr const char* kMaximisedKey = "window.maximised";
 }  // namespace
 
 void WindowState::Load() {
   fullScreen_ = PlayerPrefs::GetInt(kFullScreenKey, 0) != 0;
+  maximised_ = PlayerPrefs::GetInt(kMaximisedKey, 0) != 0;
   const int w = PlayerPrefs::GetInt(kWidthKey, kDefaultWidth);
   const int h = PlayerPrefs::GetInt(kHeightKey, kDefaultHeight);
   const bool usable = w >= kMinWidth && h >= kMinHeight && w <= kMaxSide && h <= kMaxSide;
@@ -34,6 +36,13 @@ void WindowState::SetWindowedSize(int width, int height) {
   PlayerPrefs::SetInt(kWidthKey, width);
   PlayerPrefs::SetInt(kHeightKey, height);
   Trace::Emit("window", {{"event", "size"}, {"width", width}, {"height", height}});
+}
+
+void WindowState::SetMaximised(bool on) {
+  if (on == maximised_ || fullScreen_ || (minimised_ && !on)) return;
+  maximised_ = on;
+  PlayerPrefs::SetInt(kMaximisedKey, on ? 1 : 0);
+  Trace::Emit("window", {{"event", "maximised"}, {"value", on}});
 }
 
 WindowState::Change WindowState::Set(bool& flag, bool value) {

@@ -1,14 +1,15 @@
 // The desktop window's conventions as state, apart from SDL so that headless runs and tests
 // have them too:
-// - full screen on or off (F11, or the game's Screen::SetFullScreen when that changes), and
-//   the size the window has when it is not full screen; both are kept in the preferences
-//   ("window.fullScreen", "window.width", "window.height") and the next run starts with them;
+// - full screen on or off (F11, or the game's Screen::SetFullScreen when that changes), the
+//   size the window has when it is neither full screen nor maximised, and whether the window
+//   manager has it maximised; all are kept in the preferences ("window.fullScreen",
+//   "window.width", "window.height", "window.maximised") and the next run starts with them;
 // - the app is in the background while the window is minimised or has lost the keyboard
 //   focus (another window is in front), as an app a phone has put away, and in the
 //   foreground again when the focus comes back or the window is restored;
 // - in full screen the mouse cursor hides after kCursorIdleSeconds without a movement.
-// Changes are traced as kind "window" (event fullScreen, size, cursor); the runner traces the
-// background and foreground as kind "app".
+// Changes are traced as kind "window" (event fullScreen, size, maximised, cursor); the runner
+// traces the background and foreground as kind "app".
 #pragma once
 
 namespace eng {
@@ -35,6 +36,12 @@ class WindowState {
   // size below the minimum is not stored.
   void SetWindowedSize(int width, int height);
 
+  bool maximised() const { return maximised_; }
+  // The window manager maximised the window (true) or gave it back its own size (false):
+  // traced and stored when it changes. Full screen keeps the state it covers (the window
+  // returns to it), and the restore that brings a minimised window back is no un-maximise.
+  void SetMaximised(bool on);
+
   enum class Change { None, ToBackground, ToForeground };
   // The window was minimised (true) or restored (false); lost the focus (true) or got it
   // back (false). Returns how the app's background state changed.
@@ -54,7 +61,7 @@ class WindowState {
 
  private:
   Change Set(bool& flag, bool value);
-  bool fullScreen_ = false;
+  bool fullScreen_ = false, maximised_ = false;
   int width_ = kDefaultWidth, height_ = kDefaultHeight;
   bool minimised_ = false, focusLost_ = false;
   double lastMove_ = 0;

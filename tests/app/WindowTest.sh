@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The game's window on a virtual X display of its own (Xvfb, no window manager, no desktop
 # session): minimising the window and taking its focus away put the app in the background
-# and bring it back, with no frame played in between; the size the player gives the window
-# and F11's full screen hold into the next run; in full screen the idle cursor hides.
+# and bring it back, with no frame played in between; the size the player gives the window,
+# its maximised state and F11's full screen hold into the next run; in full screen the idle
+# cursor hides. With no window manager nothing maximises a window (SDL 2.26 takes the
+# maximised state from the window manager's events, not from the window's _NET_WM_STATE), so
+# the test stores the state a maximised window leaves and checks that the next run asks for it.
 # The steps wait for the trace lines they expect rather than for fixed times.
 # Usage: WindowTest.sh DUOPLAY
 set -euo pipefail
@@ -89,11 +92,16 @@ wait_for "$trace" '"event":"fullScreen","value":true'
 stop_game
 [ "$(pref window.width)x$(pref window.height)" = "960x540" ] || fail "the window size was not stored"
 [ "$(pref window.fullScreen)" = 1 ] || fail "full screen was not stored"
+# As a window maximised by a window manager leaves it (the windowed size stays 960×540).
+sed -i '1s/^{/{"window.maximised":{"type":"int","value":1},/' "$work/data/prefs.json"
 
-# ---- second run: opens in full screen, keeps 960×540 for the window; the cursor hides ----
+# ---- second run: opens in full screen and maximised under it, keeps 960×540 for the window;
+# the cursor hides ----
 start_game second
-grep -q '"event":"open","width":960,"height":540,"fullScreen":true' "$trace" ||
+grep -q '"event":"open","width":960,"height":540,"fullScreen":true,"maximised":true' "$trace" ||
   fail "the second run did not open as the first one left it"
+xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ ||
+  fail "the window did not ask the window manager to maximise it"
 wait_for "$trace" '"event":"cursor","visible":false'
 xdotool mousemove --window "$win" 200 200
 wait_for "$trace" '"event":"cursor","visible":true'
@@ -102,4 +110,5 @@ xdotool key F11
 wait_for "$trace" '"event":"fullScreen","value":false'
 stop_game
 [ "$(pref window.fullScreen)" = 0 ] || fail "leaving full screen was not stored"
+[ "$(pref window.maximised)" = 1 ] || fail "the maximised state was lost"
 echo "window: ok"

@@ -117,6 +117,37 @@ TEST_F(WindowStateTest, StoresWhatThePlayerChoseForTheNextRun) {
   EXPECT_EQ(records[1]["value"], true);
 }
 
+// A maximised window opens maximised next time. Neither the restore that brings it back from
+// the taskbar nor full screen on top of it un-maximises it; only the window manager's restore
+// of a shown window does.
+TEST_F(WindowStateTest, AMaximisedWindowStaysMaximisedIntoTheNextRun) {
+  {
+    WindowState w;
+    w.Load();
+    EXPECT_FALSE(w.maximised());
+    w.SetMaximised(true);
+    w.SetMinimised(true);
+    w.SetMaximised(false);  // the restore event of the way back from the taskbar
+    w.SetMinimised(false);
+    w.SetFullScreen(true);
+    w.SetMaximised(false);  // what full screen may report about the window under it
+    w.SetFullScreen(false);
+    EXPECT_TRUE(w.maximised());
+  }
+  WindowState next;
+  next.Load();
+  EXPECT_TRUE(next.maximised());
+  next.SetMaximised(false);
+  WindowState third;
+  third.Load();
+  EXPECT_FALSE(third.maximised());
+  std::vector<std::string> events;
+  for (auto& r : Trace::OfKind("window"))
+    events.push_back(r["event"].get<std::string>() + (r["value"] ? "+" : "-"));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"maximised+", "fullScreen+", "fullScreen-", "maximised-"}));
+}
+
 TEST_F(WindowStateTest, AStoredSizeOutOfRangeOpensAtTheDefaultSize) {
   struct Stored {
     int width, height;
