@@ -55,14 +55,18 @@ void AddInternetMonitor() {
   auto* monitor = root->AddComponent<InternetMonitor>();
   GameObject* popup = eng::UI::CreateObject("NoInternet_PopUp", root);
   kit::Rect(popup)->Stretch();
-  GameObject* card = Card(popup, {820, 520});
-  kit::AddImage(card, "NoWifi", "ui/no_wifi.svg", {0.5f, 1}, {0, -30}, {200, 200});
-  kit::AddLabel(card, "NoInternetText", "No internet", 72, {0.5f, 0.5f}, {0, -20}, {760, 100})
+  // The card keeps to the lower half of the screen, clear of every banner the ad manager
+  // anchors at the top (the medium rectangle stands there on a first launch's main menu):
+  // the picture and the words in one row, the retry button under them.
+  GameObject* card = Card(popup, {820, 320});
+  kit::Rect(card)->Anchor({0.5f, 0}, {0, 10});
+  kit::AddImage(card, "NoWifi", "ui/no_wifi.svg", {0.5f, 1}, {-230, -20}, {140, 140});
+  kit::AddLabel(card, "NoInternetText", "No internet", 64, {0.5f, 1}, {70, -40}, {460, 90})
       ->setColor(kit::kYellow);
   eng::Button* tryAgain = kit::AddButton(card, "TryAgain", "ui/button_replay.svg", {0.5f, 0},
-                                         {0, 40}, {150, 150}, nullptr, "");
+                                         {0, 22}, {130, 130}, nullptr, "");
   eng::Button* close = kit::AddButton(card, "CloseNoInternet", "ui/button_close.svg", {1, 1},
-                                      {-20, -20}, {110, 110}, nullptr, "");
+                                      {-20, -20}, {100, 100}, nullptr, "");
   popup->SetActive(false);
   monitor->noInternetPopup = popup;
   monitor->TryAgain = tryAgain;

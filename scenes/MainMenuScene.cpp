@@ -211,6 +211,9 @@ void BuildRateUsPopup(GameObject* canvas, UIController* hub) {
   hub->RateUs_PopUp = p.anim;
 }
 
+// Where the lower-half cards stand: their bottom edge above the screen's.
+constexpr float kCardBottom = 10;
+
 // Ink text for the cream panels.
 eng::Text* AddInk(GameObject* parent, const std::string& name, const std::string& text, int size,
                   Vector2 offset, Vector2 box) {
@@ -257,22 +260,25 @@ void BuildAcceptancePanel(GameObject* canvas) {
   GameObject* veil = eng::UI::CreateObject("Veil", root);
   kit::Rect(veil)->Stretch();
   veil->AddComponent<eng::Image>()->setColor({0, 0, 0, 0.5f});
+  // The card keeps to the lower half of the screen: on a first launch the ad manager's
+  // medium-rectangle banner stands at the top middle from the start-up until the first
+  // loading screen, and the grown-up must read all of the card and reach both buttons.
   GameObject* card = eng::UI::CreateObject("Panel", root);
-  kit::Rect(card)->Anchor({0.5f, 0.5f});
-  kit::Rect(card)->SetSize({960, 560});
+  kit::Rect(card)->Anchor({0.5f, 0}, {0, kCardBottom});
+  kit::Rect(card)->SetSize({1180, 320});
   auto* body = card->AddComponent<eng::Image>();
   body->setColor(kit::kCream);
   body->cornerRadius = 48;
   body->outlineWidth = 6;
   body->shadowOffset = {0, -10};
-  kit::AddLabel(card, "Title", "Hello, grown-ups!", 60, {0.5f, 1}, {0, -36}, {800, 80});
+  kit::AddLabel(card, "Title", "Hello, grown-ups!", 50, {0.5f, 1}, {0, -16}, {800, 64});
   AddInk(card, "Text",
          "Before your child plays, please read our privacy policy\nand accept it. The games "
          "may show ads.",
-         34, {0, 60}, {880, 140});
-  kit::AddButton(card, "VisitPolicy", "ui/button_read.svg", {0.5f, 0}, {-130, 44}, {140, 140}, root,
+         30, {0, 44}, {1100, 80});
+  kit::AddButton(card, "VisitPolicy", "ui/button_read.svg", {0.5f, 0}, {-120, 20}, {120, 120}, root,
                  "VisitPolicy");
-  kit::AddButton(card, "Accept", "ui/button_yes.svg", {0.5f, 0}, {130, 40}, {170, 170}, root,
+  kit::AddButton(card, "Accept", "ui/button_yes.svg", {0.5f, 0}, {120, 14}, {140, 140}, root,
                  "StartPolicyBtnClicked");
 }
 
