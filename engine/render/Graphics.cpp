@@ -708,6 +708,109 @@ inline uint32_t Mix(uint32_t p, uint32_t q, uint32_t w) {
   return rb | ag;
 }
 
+// Tint factors as the blits use them: each channel's byte plus one (256 leaves it as it is).
+struct Tint {
+  uint32_t r, g, b, a;
+  bool on;
+  explicit Tint(Color c)
+      : r(FrameBuffer::ToByte(c.r) + 1),
+        g(FrameBuffer::ToByte(c.g) + 1),
+        b(FrameBuffer::ToByte(c.b) + 1),
+        a(FrameBuffer::ToByte(c.a) + 1),
+        on(r != 256 || g != 256 || b != 256 || a != 256) {}
+};
+
+// One filtered pixel, p = Mix(Mix(t00, t01, wx), Mix(t10, t11, wx), wy), tinted and blended
+// over d: the per-pixel form of what Filter4 does four at a time, for the ends of runs.
+[[gnu::always_inline]] inline void FilterOne(uint32_t& d, uint32_t t00, uint32_t t01, uint32_t t10,
+                                             uint32_t t11, uint32_t wx, uint32_t wy,
+                                             const Tint& tint) {
+  const uint32_t p = Mix(Mix(t00, t01, wx), Mix(t10, t11, wx), wy);
+  uint32_t pa = p >> 24;
+  if (!pa) return;
+  uint32_t pr = (p >> 16) & 255, pg = (p >> 8) & 255, pb = p & 255;
+  if (tint.on) {
+    pa = pa * tint.a >> 8;
+    pr = (pr * tint.r >> 8) * tint.a >> 8, pg = (pg * tint.g >> 8) * tint.a >> 8,
+    pb = (pb * tint.b >> 8) * tint.a >> 8;
+    if (!pa) return;
+  }
+  BlendOver(d, pa, pr, pg, pb);
+}
+
+#if defined(__SSE2__)
+// Four filtered pixels at once, the same integers as FilterOne in 16-bit lanes (two pixels a
+// register): the bilinear mixes, the tint and the blend over d[0..3]. t00..t11 hold each pixel's
+// four texels, wx and wy its weights (0..255). Every intermediate fits 16 bits: a mix is at most
+// 255 x 256, a blend product 255 x 255. A pixel whose mix is clear adds nothing (its colour is
+// never above its alpha), which is FilterOne's early return.
+struct Filter4 {
+  __m128i tintRgb, tintA;  // per-channel factors (alpha lane 256), then alpha's for every lane
+  bool tinted;
+
+  explicit Filter4(const Tint& t)
+      : tintRgb(_mm_set_epi16(256, static_cast<short>(t.r), static_cast<short>(t.g),
+                              static_cast<short>(t.b), 256, static_cast<short>(t.r),
+                              static_cast<short>(t.g), static_cast<short>(t.b))),
+        tintA(_mm_set1_epi16(static_cast<short>(t.a))),
+        tinted(t.on) {}
+
+  // Each of four 16-bit weights in the four lanes of its pixel: pixels 0-1 and 2-3.
+  static void Spread(__m128i w, __m128i& lo, __m128i& hi) {
+    w = _mm_unpacklo_epi16(w, w);
+    lo = _mm_unpacklo_epi32(w, w);
+    hi = _mm_unpackhi_epi32(w, w);
+  }
+
+  static __m128i Lerp(__m128i p, __m128i q, __m128i w) {
+    const __m128i iw = _mm_sub_epi16(_mm_set1_epi16(256), w);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(p, iw), _mm_mullo_epi16(q, w)), 8);
+  }
+
+  // Two pixels' mixes (16-bit lanes) tinted and blended over two frame pixels (16-bit lanes).
+  __m128i Over(__m128i p, __m128i d) const {
+    if (tinted) {
+      p = _mm_srli_epi16(_mm_mullo_epi16(p, tintRgb), 8);
+      p = _mm_srli_epi16(_mm_mullo_epi16(p, tintA), 8);
+    }
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(p, 0xFF), 0xFF);
+    __m128i v = _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a)),
+                              _mm_set1_epi16(128));
+    v = _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+    return _mm_add_epi16(p, v);
+  }
+
+  void operator()(uint32_t* d, __m128i t00, __m128i t01, __m128i t10, __m128i t11, __m128i wx,
+                  __m128i wy) const {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i any = _mm_or_si128(_mm_or_si128(t00, t01), _mm_or_si128(t10, t11));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, zero)) == 0xFFFF) return;  // all four clear
+    __m128i wxLo, wxHi, wyLo, wyHi;
+    Spread(wx, wxLo, wxHi);
+    Spread(wy, wyLo, wyHi);
+    const __m128i lo =
+        Lerp(Lerp(_mm_unpacklo_epi8(t00, zero), _mm_unpacklo_epi8(t01, zero), wxLo),
+             Lerp(_mm_unpacklo_epi8(t10, zero), _mm_unpacklo_epi8(t11, zero), wxLo), wyLo);
+    const __m128i hi =
+        Lerp(Lerp(_mm_unpackhi_epi8(t00, zero), _mm_unpackhi_epi8(t01, zero), wxHi),
+             Lerp(_mm_unpackhi_epi8(t10, zero), _mm_unpackhi_epi8(t11, zero), wxHi), wyHi);
+    const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                     _mm_packus_epi16(Over(lo, _mm_unpacklo_epi8(dp, zero)),
+                                      Over(hi, _mm_unpackhi_epi8(dp, zero))));
+  }
+};
+
+inline __m128i Texels4(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+  return _mm_set_epi32(static_cast<int>(d), static_cast<int>(c), static_cast<int>(b),
+                       static_cast<int>(a));
+}
+inline __m128i Weights4(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+  return _mm_set_epi16(0, 0, 0, 0, static_cast<short>(d), static_cast<short>(c),
+                       static_cast<short>(b), static_cast<short>(a));
+}
+#endif
+
 // An upright texture (maybe mirrored) drawn into a rectangle of the frame, straight into its
 // pixels: bilinear filtering (none where it lands texel for pixel), tint, source-over blending,
 // clipped. Much faster than the renderer's scaled copy, which builds a filtered copy per call.
@@ -737,14 +840,16 @@ void BlitUpright(const Texture& tex, const SDL_Rect& src, const SDL_FRect& at, b
   static std::vector<Tap> cols, rows;
   SampleTaps(cols, x0, x1, dst.x, dst.w, sr.x, sr.w, flipX);
   SampleTaps(rows, y0, y1, dst.y, dst.h, sr.y, sr.h, flipY);
-  const uint32_t tr = FrameBuffer::ToByte(tint.r) + 1, tg = FrameBuffer::ToByte(tint.g) + 1,
-                 tb = FrameBuffer::ToByte(tint.b) + 1, ta = FrameBuffer::ToByte(tint.a) + 1;
-  const bool tinted = tr != 256 || tg != 256 || tb != 256 || ta != 256;
+  const Tint tn(tint);
+  const bool tinted = tn.on;
   const int fpitch = s.frame->pitch / 4;
   auto* frame = static_cast<uint32_t*>(s.frame->pixels);
   // Texel for pixel along x: whole rows copy or blend without filtering.
   const bool oneToOne = !flipX && cols.back().i0 - cols.front().i0 == x1 - x0 - 1 &&
                         std::all_of(cols.begin(), cols.end(), [](const Tap& t) { return !t.w; });
+#if defined(__SSE2__)
+  const Filter4 filter(tn);
+#endif
 
   for (int y = y0; y < y1; ++y) {
     const Tap& ry = rows[static_cast<size_t>(y - y0)];
@@ -760,19 +865,21 @@ void BlitUpright(const Texture& tex, const SDL_Rect& src, const SDL_FRect& at, b
       OverPremultiplied(row + x0, in, x1 - x0);
       continue;
     }
-    for (int x = x0; x < x1; ++x) {
+    int x = x0;
+#if defined(__SSE2__)
+    const __m128i wy = _mm_set1_epi16(static_cast<short>(ry.w));
+    for (; x1 - x >= 4; x += 4) {
+      const Tap* c = &cols[static_cast<size_t>(x - x0)];
+      filter(row + x, Texels4(r0[c[0].i0], r0[c[1].i0], r0[c[2].i0], r0[c[3].i0]),
+             Texels4(r0[c[0].i1], r0[c[1].i1], r0[c[2].i1], r0[c[3].i1]),
+             Texels4(r1[c[0].i0], r1[c[1].i0], r1[c[2].i0], r1[c[3].i0]),
+             Texels4(r1[c[0].i1], r1[c[1].i1], r1[c[2].i1], r1[c[3].i1]),
+             Weights4(c[0].w, c[1].w, c[2].w, c[3].w), wy);
+    }
+#endif
+    for (; x < x1; ++x) {
       const Tap& cx = cols[static_cast<size_t>(x - x0)];
-      const uint32_t p =
-          Mix(Mix(r0[cx.i0], r0[cx.i1], cx.w), Mix(r1[cx.i0], r1[cx.i1], cx.w), ry.w);
-      uint32_t pa = p >> 24;
-      if (!pa) continue;
-      uint32_t pr = (p >> 16) & 255, pg = (p >> 8) & 255, pb = p & 255;
-      if (tinted) {
-        pa = pa * ta >> 8;
-        pr = (pr * tr >> 8) * ta >> 8, pg = (pg * tg >> 8) * ta >> 8, pb = (pb * tb >> 8) * ta >> 8;
-        if (!pa) continue;
-      }
-      BlendOver(row[x], pa, pr, pg, pb);
+      FilterOne(row[x], r0[cx.i0], r0[cx.i1], r1[cx.i0], r1[cx.i1], cx.w, ry.w, tn);
     }
   }
 }
@@ -803,16 +910,17 @@ void FillParallelogram(const Texture& tex, const SDL_Rect& src, Vector2 o, Vecto
 
   // Texture fractions (a along the top edge, b down the left) as linear functions of the pixel.
   const double ax = ev.y / det, ay = -ev.x / det, bx = -eu.y / det, by = eu.x / det;
-  const uint32_t tr = FrameBuffer::ToByte(tint.r) + 1, tg = FrameBuffer::ToByte(tint.g) + 1,
-                 tb = FrameBuffer::ToByte(tint.b) + 1, ta = FrameBuffer::ToByte(tint.a) + 1;
-  const int pitch = ts->pitch / 4, fpitch = s.frame->pitch / 4;
-  const auto* texels = static_cast<const uint32_t*>(ts->pixels);
-  const bool tinted = tr != 256 || tg != 256 || tb != 256 || ta != 256;
+  const Tint tn(tint);
+  const int pitch = ts->w, fpitch = s.frame->pitch / 4;
+  const uint32_t* texels = Premultiplied(tex).data();
   // Texels moved per pixel step along x, 16.16 fixed point.
   const int32_t dfu = static_cast<int32_t>(std::lround(ax * sr.w * 65536.0));
   const int32_t dfv = static_cast<int32_t>(std::lround(bx * sr.h * 65536.0));
   auto* frame = static_cast<uint32_t*>(s.frame->pixels);
   const int minX = sr.x, maxX = sr.x + sr.w - 1, minY = sr.y, maxY = sr.y + sr.h - 1;
+#if defined(__SSE2__)
+  const Filter4 filter(tn);
+#endif
 
   for (int y = y0; y < y1; ++y) {
     double py = y + 0.5 - o.y;
@@ -838,61 +946,35 @@ void FillParallelogram(const Texture& tex, const SDL_Rect& src, Vector2 o, Vecto
     double fa = a0 + (xa - x0) * ax, fb = b0 + (xa - x0) * bx;
     int32_t fu = static_cast<int32_t>(std::lround((sr.x + fa * sr.w - 0.5) * 65536.0));
     int32_t fv = static_cast<int32_t>(std::lround((sr.y + fb * sr.h - 0.5) * 65536.0));
-    for (int x = xa; x < xb; ++x, fu += dfu, fv += dfv) {
-      int ix = fu >> 16, iy = fv >> 16;
-      int cx0 = std::clamp(ix, minX, maxX), cx1 = std::clamp(ix + 1, minX, maxX);
-      int cy0 = std::clamp(iy, minY, maxY), cy1 = std::clamp(iy + 1, minY, maxY);
-      const uint32_t* r0 = texels + static_cast<size_t>(cy0) * pitch;
-      const uint32_t* r1 = texels + static_cast<size_t>(cy1) * pitch;
-      const uint32_t t0 = r0[cx0], t1 = r0[cx1], t2 = r1[cx0], t3 = r1[cx1];
-      uint32_t pa, pr, pg, pb;
-      if (t0 == t1 && t0 == t2 && t0 == t3) {
-        // Inside a flat patch of the picture (most of a cartoon): no filtering needed.
-        uint32_t al = t0 >> 24;
-        if (!al) continue;
-        pa = al;
-        pr = Div255(((t0 >> 16) & 255) * al);
-        pg = Div255(((t0 >> 8) & 255) * al);
-        pb = Div255((t0 & 255) * al);
-      } else {
-        if (((t0 | t1 | t2 | t3) >> 24) == 0) continue;
-        const uint32_t wx = static_cast<uint32_t>(fu >> 8) & 255,
-                       wy = static_cast<uint32_t>(fv >> 8) & 255;
-        const uint32_t t[4] = {t0, t1, t2, t3};
-        const uint32_t w[4] = {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy};
-        // Weighted sums of premultiplied texels (the weights add up to 65536).
-        uint64_t sa = 0, sr_ = 0, sg = 0, sb = 0;
-        for (int k = 0; k < 4; ++k) {
-          uint64_t wa = static_cast<uint64_t>(w[k]) * (t[k] >> 24);
-          sa += wa;
-          sr_ += wa * ((t[k] >> 16) & 255);
-          sg += wa * ((t[k] >> 8) & 255);
-          sb += wa * (t[k] & 255);
-        }
-        // Back to 0..255 (x 257 / 2^32 is / (255 x 65536) to within rounding).
-        auto unit = [](uint64_t v) {
-          return static_cast<uint32_t>((v * 257 + (1ull << 31)) >> 32);
-        };
-        pa = static_cast<uint32_t>((sa + 32768) >> 16);
-        pr = unit(sr_), pg = unit(sg), pb = unit(sb);
-      }
-      if (tinted) {
-        pa = pa * ta >> 8;
-        pr = (pr * tr >> 8) * ta >> 8, pg = (pg * tg >> 8) * ta >> 8, pb = (pb * tb >> 8) * ta >> 8;
-      }
-      if (!pa) continue;
-      if (pa >= 255) {
-        row[x] =
-            0xFF000000u | std::min(pr, 255u) << 16 | std::min(pg, 255u) << 8 | std::min(pb, 255u);
-        continue;
-      }
-      const uint32_t d = row[x], inv = 255 - pa;
-      const uint32_t outA = pa + Div255((d >> 24) * inv);
-      const uint32_t outR = pr + Div255(((d >> 16) & 255) * inv);
-      const uint32_t outG = pg + Div255(((d >> 8) & 255) * inv);
-      const uint32_t outB = pb + Div255((d & 255) * inv);
-      row[x] = std::min(outA, 255u) << 24 | std::min(outR, 255u) << 16 | std::min(outG, 255u) << 8 |
-               std::min(outB, 255u);
+    // The four texels around a position and its weights (0..255) towards the right and down.
+    struct Taps {
+      uint32_t t00, t01, t10, t11, wx, wy;
+    };
+    auto taps = [&](int32_t u, int32_t v) {
+      const int ix = u >> 16, iy = v >> 16;
+      const int cx0 = std::clamp(ix, minX, maxX), cx1 = std::clamp(ix + 1, minX, maxX);
+      const uint32_t* r0 = texels + static_cast<size_t>(std::clamp(iy, minY, maxY)) * pitch;
+      const uint32_t* r1 = texels + static_cast<size_t>(std::clamp(iy + 1, minY, maxY)) * pitch;
+      return Taps{r0[cx0],
+                  r0[cx1],
+                  r1[cx0],
+                  r1[cx1],
+                  static_cast<uint32_t>(u >> 8) & 255,
+                  static_cast<uint32_t>(v >> 8) & 255};
+    };
+    int x = xa;
+#if defined(__SSE2__)
+    for (; xb - x >= 4; x += 4, fu += 4 * dfu, fv += 4 * dfv) {
+      const Taps p = taps(fu, fv), q = taps(fu + dfu, fv + dfv),
+                 r = taps(fu + 2 * dfu, fv + 2 * dfv), t = taps(fu + 3 * dfu, fv + 3 * dfv);
+      filter(row + x, Texels4(p.t00, q.t00, r.t00, t.t00), Texels4(p.t01, q.t01, r.t01, t.t01),
+             Texels4(p.t10, q.t10, r.t10, t.t10), Texels4(p.t11, q.t11, r.t11, t.t11),
+             Weights4(p.wx, q.wx, r.wx, t.wx), Weights4(p.wy, q.wy, r.wy, t.wy));
+    }
+#endif
+    for (; x < xb; ++x, fu += dfu, fv += dfv) {
+      const Taps p = taps(fu, fv);
+      FilterOne(row[x], p.t00, p.t01, p.t10, p.t11, p.wx, p.wy, tn);
     }
   }
 }

@@ -112,6 +112,51 @@ TEST_F(GraphicsTest, DrawTextureTurnsClockwiseAndMirrors) {
   EXPECT_TRUE(Near(PixelAt(112, 102), Color::Lerp(Color::white(), red, 0.5f), 0.04f));
 }
 
+// Turned pictures against upright ones: soft edges, half-clear pixels, scaled up and down, at
+// fractional places, tinted. Turned by a hair, a picture takes the turned path and should land
+// where the upright blit puts it (which the renderer's own copy checks on the real screens).
+TEST_F(GraphicsTest, PicturesTurnedByAHairLookLikeUprightOnes) {
+  auto tex = Graphics::LoadTexture("ui/button_play.svg");
+  ASSERT_FALSE(tex->placeholder);
+  struct Case {
+    SDL_FRect at;
+    Color tint;
+  } cases[] = {{{300.25f, 120.5f, 310, 290}, Color::white()},
+               {{200, 200, 77, 91}, Color::white()},
+               {{500.5f, 60, 260, 260}, Color(1.0f, 0.6f, 0.3f, 0.7f)}};
+  auto draw = [&tex](const Case& c, float angle) {
+    Graphics::ClearColor(Color::Hex(0x3A6B35));
+    Graphics::DrawTexture(*tex, c.at, c.tint, angle);
+    SDL_Surface* f = Graphics::frame();
+    std::vector<uint32_t> px;
+    for (int y = 0; y < f->h; ++y) {
+      const auto* row =
+          reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(f->pixels) + y * f->pitch);
+      px.insert(px.end(), row, row + f->w);
+    }
+    return px;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.at.w << "x" << c.at.h << " tint alpha " << c.tint.a);
+    const std::vector<uint32_t> upright = draw(c, 0), turned = draw(c, 0.01f);
+    double sum = 0;
+    size_t far = 0;
+    for (size_t i = 0; i < upright.size(); ++i) {
+      int worst = 0;
+      for (int shift : {0, 8, 16, 24}) {
+        int d = std::abs(static_cast<int>((upright[i] >> shift) & 255) -
+                         static_cast<int>((turned[i] >> shift) & 255));
+        sum += d;
+        worst = std::max(worst, d);
+      }
+      far += worst > 48;
+    }
+    const double area = static_cast<double>(c.at.w) * c.at.h;
+    EXPECT_LT(sum / (4.0 * area), 0.25) << "mean difference per channel over the picture";
+    EXPECT_LT(static_cast<double>(far) / area, 0.001) << far << " pixels differ a lot";
+  }
+}
+
 TEST_F(GraphicsTest, MissingPictureLogsOnceAndDrawsAPlaceholder) {
   auto t1 = Graphics::LoadTexture("ui/not_there.svg");
   auto t2 = Graphics::LoadTexture("ui/not_there.svg");
