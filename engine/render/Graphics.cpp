@@ -780,8 +780,8 @@ struct Filter4 {
     return _mm_add_epi16(p, v);
   }
 
-  void operator()(uint32_t* d, __m128i t00, __m128i t01, __m128i t10, __m128i t11, __m128i wx,
-                  __m128i wy) const {
+  [[gnu::always_inline]] void operator()(uint32_t* d, __m128i t00, __m128i t01, __m128i t10,
+                                         __m128i t11, __m128i wx, __m128i wy) const {
     const __m128i zero = _mm_setzero_si128();
     const __m128i any = _mm_or_si128(_mm_or_si128(t00, t01), _mm_or_si128(t10, t11));
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, zero)) == 0xFFFF) return;  // all four clear
@@ -964,7 +964,31 @@ void FillParallelogram(const Texture& tex, const SDL_Rect& src, Vector2 o, Vecto
     };
     int x = xa;
 #if defined(__SSE2__)
+    const __m128i mask = _mm_set1_epi32(255), zero = _mm_setzero_si128();
     for (; xb - x >= 4; x += 4, fu += 4 * dfu, fv += 4 * dfv) {
+      const int32_t u3 = fu + 3 * dfu, v3 = fv + 3 * dfv;
+      if ((std::min(fu, u3) >> 16) >= minX && (std::max(fu, u3) >> 16) < maxX &&
+          (std::min(fv, v3) >> 16) >= minY && (std::max(fv, v3) >> 16) < maxY) {
+        // Inside the picture: each pixel's texel pairs, above and below, are two 8-byte loads.
+        __m128i up[4], down[4];
+        for (int k = 0; k < 4; ++k) {
+          const int32_t u = fu + k * dfu, v = fv + k * dfv;
+          const uint32_t* t = texels + static_cast<size_t>(v >> 16) * pitch + (u >> 16);
+          up[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t));
+          down[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + pitch));
+        }
+        const __m128i u01 = _mm_unpacklo_epi32(up[0], up[1]),
+                      u23 = _mm_unpacklo_epi32(up[2], up[3]);
+        const __m128i d01 = _mm_unpacklo_epi32(down[0], down[1]),
+                      d23 = _mm_unpacklo_epi32(down[2], down[3]);
+        const __m128i us = _mm_set_epi32(u3, fu + 2 * dfu, fu + dfu, fu);
+        const __m128i vs = _mm_set_epi32(v3, fv + 2 * dfv, fv + dfv, fv);
+        filter(row + x, _mm_unpacklo_epi64(u01, u23), _mm_unpackhi_epi64(u01, u23),
+               _mm_unpacklo_epi64(d01, d23), _mm_unpackhi_epi64(d01, d23),
+               _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(us, 8), mask), zero),
+               _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(vs, 8), mask), zero));
+        continue;
+      }
       const Taps p = taps(fu, fv), q = taps(fu + dfu, fv + dfv),
                  r = taps(fu + 2 * dfu, fv + 2 * dfv), t = taps(fu + 3 * dfu, fv + 3 * dfv);
       filter(row + x, Texels4(p.t00, q.t00, r.t00, t.t00), Texels4(p.t01, q.t01, r.t01, t.t01),
