@@ -1188,25 +1188,86 @@ void FillRows(float centreX, float top, float bottom, Color c, HalfWidth halfWid
   FillFrameRects(spans.data(), static_cast<int>(spans.size()), c);
 }
 
+// Half the width of a rounded rectangle at a row centre yc (negative: the row is empty).
+float RoundedHalfWidth(const SDL_FRect& r, float radius, float yc) {
+  const float top = r.y, bottom = r.y + r.h, half = r.w * 0.5f, straight = half - radius;
+  float dy = 0;
+  if (yc < top + radius)
+    dy = top + radius - yc;
+  else if (yc > bottom - radius)
+    dy = yc - (bottom - radius);
+  if (dy <= 0) return half;
+  float d2 = radius * radius - dy * dy;
+  return d2 <= 0 ? -1.0f : straight + std::sqrt(d2);
+}
+
+// The pixels FillRoundedRect(r, radius) covers, row by row, the way its direct path finds them:
+// rows [y0, y1), and in row y the columns [x0, x1) (empty when x1 <= x0).
+struct RoundedRows {
+  SDL_FRect r;
+  float radius;
+  bool plain;  // drawn as a plain rectangle: whole pixels, truncated, as FillRect takes them
+  SDL_Rect px;
+  int y0, y1;
+
+  RoundedRows(const SDL_FRect& rect, float rad)
+      : r(rect), radius(std::clamp(rad, 0.0f, std::min(rect.w, rect.h) * 0.5f)) {
+    plain = radius < 0.5f;
+    px = {static_cast<int>(r.x), static_cast<int>(r.y), std::max(static_cast<int>(r.w), 1),
+          std::max(static_cast<int>(r.h), 1)};
+    y0 = plain ? px.y : static_cast<int>(std::ceil(r.y - 0.5f));
+    y1 = plain ? px.y + px.h : static_cast<int>(std::ceil(r.y + r.h - 0.5f));
+  }
+
+  void Span(int y, int& x0, int& x1) const {
+    x0 = x1 = 0;
+    if (y < y0 || y >= y1) return;
+    if (plain) {
+      x0 = px.x, x1 = px.x + px.w;
+      return;
+    }
+    const float hw = RoundedHalfWidth(r, radius, static_cast<float>(y) + 0.5f);
+    if (hw <= 0) return;
+    const float cx = r.x + r.w * 0.5f;
+    x0 = static_cast<int>(std::ceil(cx - hw - 0.5f));
+    x1 = static_cast<int>(std::ceil(cx + hw - 0.5f));
+  }
+};
+
 }  // namespace
 
 void Graphics::SetFillPath(FillPath path) { gFillPath = path; }
+
+void Graphics::FillRoundedRect(const SDL_FRect& r, float radius, Color c, const SDL_FRect& hole,
+                               float holeRadius) {
+  if (gFillPath == FillPath::Renderer || !S().renderer) return FillRoundedRect(r, radius, c);
+  const RoundedRows shape(r, radius), under(hole, holeRadius);
+  // What is left of each row once the hole's span is taken out: up to two spans a row.
+  static std::vector<SDL_Rect> spans;
+  spans.clear();
+  spans.reserve(2 * Graphics::kHeight);  // once: at most two spans a row of the frame
+  const int y0 = std::max(shape.y0, 0), y1 = std::min(shape.y1, kHeight);
+  for (int y = y0; y < y1; ++y) {
+    int a0, a1, h0, h1;
+    shape.Span(y, a0, a1);
+    if (a1 <= a0) continue;
+    under.Span(y, h0, h1);
+    if (h1 <= h0 || h1 <= a0 || h0 >= a1) {
+      spans.push_back({a0, y, a1 - a0, 1});
+      continue;
+    }
+    if (h0 > a0) spans.push_back({a0, y, h0 - a0, 1});
+    if (h1 < a1) spans.push_back({h1, y, a1 - h1, 1});
+  }
+  FillFrameRects(spans.data(), static_cast<int>(spans.size()), c);
+}
 
 void Graphics::FillRoundedRect(const SDL_FRect& r, float radius, Color c) {
   radius = std::clamp(radius, 0.0f, std::min(r.w, r.h) * 0.5f);
   if (radius < 0.5f) return FillRect(r, c);
   if (gFillPath == FillPath::Direct) {
-    const float top = r.y, bottom = r.y + r.h, half = r.w * 0.5f, straight = half - radius;
-    FillRows(r.x + half, top, bottom, c, [&](float yc) {
-      float dy = 0;
-      if (yc < top + radius)
-        dy = top + radius - yc;
-      else if (yc > bottom - radius)
-        dy = yc - (bottom - radius);
-      if (dy <= 0) return half;
-      float d2 = radius * radius - dy * dy;
-      return d2 <= 0 ? -1.0f : straight + std::sqrt(d2);
-    });
+    FillRows(r.x + r.w * 0.5f, r.y, r.y + r.h, c,
+             [&](float yc) { return RoundedHalfWidth(r, radius, yc); });
     return;
   }
   int per = std::max(3, ArcSegments(radius) / 4);

@@ -144,6 +144,11 @@ class Graphics {
                        Color tint = Color::white());
   static void FillRect(const SDL_FRect& r, Color c);
   static void FillRoundedRect(const SDL_FRect& r, float radius, Color c);
+  // The same, except for the pixels FillRoundedRect(hole, holeRadius) would cover (a radius
+  // under 0.5 is a plain FillRect): for a shape under an opaque one, whose pixels it would only
+  // fill for them to be covered. The renderer's fill path draws the whole shape.
+  static void FillRoundedRect(const SDL_FRect& r, float radius, Color c, const SDL_FRect& hole,
+                              float holeRadius);
   // How rectangles, rounded rectangles and circles are filled: as pixel spans written straight
   // into the frame (the default, many times faster), or through the renderer's own fills and
   // triangle fans (the reference the direct path is checked against).

@@ -37,7 +37,10 @@ class Graphic : public Component, public Colored {
 
   // Shared drawing helpers: rectangles given in the element's own space (y up), mapped by m.
   // Axis-aligned results use the frame's rectangle helpers, rotated ones become triangles.
-  static void FillShape(const Affine2D& m, const Rect& r, float radius, Color c);
+  // A hole (in the same space) is left unfilled where the axis-aligned fill of that shape
+  // would land: for a shape under an opaque one drawn next.
+  static void FillShape(const Affine2D& m, const Rect& r, float radius, Color c,
+                        const Rect* hole = nullptr, float holeRadius = 0);
   static void DrawPicture(const Affine2D& m, const Rect& r, const Texture& tex, Color tint,
                           const SDL_Rect* src = nullptr);
   // Appends a filled polygon (a fan around its first point) in screen space.

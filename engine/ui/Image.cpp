@@ -53,19 +53,24 @@ void Image::DrawUi(float groupAlpha) {
   };
   Rect outer = outlineWidth > 0 ? grow(r, outlineWidth) : r;
   float outerRadius = cornerRadius > 0 ? cornerRadius + outlineWidth : 0;
+  Color oc = outlineColor;
+  oc.a *= alpha;
+  // The shadow and the outline are not filled under an opaque shape drawn over them: the same
+  // picture, without the pixels that would be covered at once.
+  const bool faceOpaque = c.a >= 1.0f, outlineOpaque = outlineWidth > 0 && oc.a >= 1.0f;
   if (shadowColor.a > 0 && (shadowOffset.x != 0 || shadowOffset.y != 0)) {
     Rect s = outer;
     s.x += shadowOffset.x;
     s.y += shadowOffset.y;
     Color sc = shadowColor;
     sc.a *= alpha;
-    FillShape(m, s, outerRadius, sc);
+    if (outlineOpaque)
+      FillShape(m, s, outerRadius, sc, &outer, outerRadius);
+    else
+      FillShape(m, s, outerRadius, sc, faceOpaque ? &r : nullptr, cornerRadius);
   }
-  if (outlineWidth > 0) {
-    Color oc = outlineColor;
-    oc.a *= alpha;
-    FillShape(m, outer, outerRadius, oc);
-  }
+  if (outlineWidth > 0)
+    FillShape(m, outer, outerRadius, oc, faceOpaque ? &r : nullptr, cornerRadius);
   FillShape(m, r, cornerRadius, c);
 }
 

@@ -157,6 +157,51 @@ TEST_F(GraphicsTest, PicturesTurnedByAHairLookLikeUprightOnes) {
   }
 }
 
+// A shape filled around a hole, then an opaque shape over the hole: the same pixels as the
+// whole shape under it, for every mix of rounded and plain shapes, a hole reaching out of the
+// shape, and shapes cut by the frame's edges.
+TEST_F(GraphicsTest, FillAroundAHoleUnderAnOpaqueShapeChangesNoPixel) {
+  struct Case {
+    const char* label;
+    SDL_FRect shape;
+    float radius;
+    SDL_FRect hole;
+    float holeRadius;
+  } cases[] = {
+      {"shadow below a panel", {100.3f, 108.6f, 500, 300}, 40, {100.3f, 100.6f, 500, 300}, 40},
+      {"outline around a face", {90, 90, 520.5f, 320.5f}, 46, {96, 96, 508.5f, 308.5f}, 40},
+      {"plain under plain", {10.7f, 20.2f, 300.6f, 100.9f}, 0, {15.5f, 25.5f, 290.2f, 90.7f}, 0},
+      {"plain hole in a rounded shape", {50, 400, 200, 120}, 30, {60.5f, 410.5f, 180, 100}, 0},
+      {"rounded hole in a plain shape", {700, 100, 300, 200}, 0, {690, 120, 320, 160}, 60},
+      {"hole off the frame", {1100, 600, 400, 300}, 50, {1110, 580, 400, 300}, 50},
+      {"hole bigger than the shape", {300, 500, 100, 80}, 20, {280, 480, 140, 120}, 30},
+  };
+  const Color shadow(0.1f, 0.05f, 0.2f, 0.3f), face = Color::Hex(0xFFD54F);
+  auto draw = [&](const Case& c, bool withHole) {
+    Graphics::ClearColor(Color::Hex(0x4FC3F7));
+    if (withHole)
+      Graphics::FillRoundedRect(c.shape, c.radius, shadow, c.hole, c.holeRadius);
+    else
+      Graphics::FillRoundedRect(c.shape, c.radius, shadow);
+    Graphics::FillRoundedRect(c.hole, c.holeRadius, face);
+    SDL_Surface* f = Graphics::frame();
+    std::vector<uint32_t> px;
+    for (int y = 0; y < f->h; ++y) {
+      const auto* row =
+          reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(f->pixels) + y * f->pitch);
+      px.insert(px.end(), row, row + f->w);
+    }
+    return px;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::vector<uint32_t> whole = draw(c, false), holed = draw(c, true);
+    size_t differ = 0;
+    for (size_t i = 0; i < whole.size(); ++i) differ += whole[i] != holed[i];
+    EXPECT_EQ(differ, 0u);
+  }
+}
+
 TEST_F(GraphicsTest, MissingPictureLogsOnceAndDrawsAPlaceholder) {
   auto t1 = Graphics::LoadTexture("ui/not_there.svg");
   auto t2 = Graphics::LoadTexture("ui/not_there.svg");
