@@ -128,6 +128,31 @@ int64_t FloorDiv(int64_t n, int64_t d) {  // d > 0
 }
 int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
 
+// floor(n / d) and the remainder in [0, d) for d > 0 and |n| well below 2^53 (edge numerators
+// are products of snapped coordinates): the truncated double quotient is off by at most one,
+// which the remainder corrects, so the integers are exact without a 64-bit integer division.
+inline void FloorDivMod(int64_t n, int64_t d, int64_t& q, int64_t& r) {
+  q = static_cast<int64_t>(static_cast<double>(n) / static_cast<double>(d));
+  r = n - q * d;
+  if (r < 0) {
+    --q;
+    r += d;
+  } else if (r >= d) {
+    ++q;
+    r -= d;
+  }
+}
+
+// Rounds to the nearest integer, ties to even, as std::llrint does in the default rounding
+// mode, without the library call.
+inline int64_t RoundToInt64(float f) {
+#if defined(__SSE2__) && defined(__x86_64__)
+  return _mm_cvtss_si64(_mm_set_ss(f));
+#else
+  return std::llrint(f);
+#endif
+}
+
 struct Target {
   uint32_t* pixels;
   int pitch;
@@ -152,11 +177,14 @@ struct EdgeWalk {
   int side;  // +1: the edge limits the span on the left, -1: on the right, 0: horizontal
   int64_t q, r, d, dq, dr;
 
+  // Branchless: whether the remainder carries depends on the edge's slope, row by row, which a
+  // branch predictor guesses badly.
   int64_t Next() {
     const int64_t bound = q;
-    q += dq;
     r += dr;
-    if (r >= d) r -= d, ++q;
+    const int64_t carry = r >= d;
+    q += dq + carry;
+    r -= d & -carry;
     return bound;
   }
 };
@@ -196,7 +224,7 @@ SpanFill gSpanFill = SpanFill::Wide;
 // The span of row py (inclusive, clipped); false when the row is empty. The reference divides
 // per edge and row; the wide path steps each edge's bound (the same integers).
 template <bool kWide>
-bool RowSpan(const Target& t, Setup& s, int64_t& lo, int64_t& hi) {
+[[gnu::always_inline]] inline bool RowSpan(const Target& t, Setup& s, int64_t& lo, int64_t& hi) {
   lo = t.clipX0, hi = t.clipX1 - 1;
   bool empty = false;
   for (int k = 0; k < 3; ++k) {
@@ -361,20 +389,38 @@ void FillSpansOf(int mode, const Target& t, const Shade& sh, Setup& s) {
   }
 }
 
+// A corner in front of the camera (w > 0) on the screen: depth, 1/w and its position snapped
+// to the sub-pixel grid. Made once per vertex for the triangles that need no clipping (a vertex
+// is shared by about six triangles), per corner for the clipped ones.
+struct ScreenVert {
+  float sz, iw;
+  int64_t X, Y;
+};
+
+inline ScreenVert ToScreen(const Target& t, float x, float y, float z, float w) {
+  ScreenVert p;
+  p.iw = 1.0f / w;
+  const float sx = t.vpX + (x * p.iw + 1.0f) * 0.5f * t.vpW;
+  const float sy = t.vpY + (1.0f - y * p.iw) * 0.5f * t.vpH;
+  p.sz = z * p.iw;
+  p.X = RoundToInt64(sx * kSubPixel);
+  p.Y = RoundToInt64(sy * kSubPixel);
+  return p;
+}
+
 // Rasterizes one triangle whose corners are in front of the camera (w > 0) and are expected to
 // appear clockwise on screen; anything else (including slivers that snap flat) is skipped.
 void RasterTriangle(const Target& t, const Shade& sh, const ClipVert& v0, const ClipVert& v1,
-                    const ClipVert& v2) {
-  const ClipVert* v[3] = {&v0, &v1, &v2};
-  float sx[3], sy[3], sz[3], iw[3];
+                    const ClipVert& v2, const ScreenVert& p0, const ScreenVert& p1,
+                    const ScreenVert& p2) {
+  const ScreenVert* p[3] = {&p0, &p1, &p2};
+  float sz[3], iw[3];
   int64_t X[3], Y[3];
   for (int i = 0; i < 3; ++i) {
-    iw[i] = 1.0f / v[i]->w;
-    sx[i] = t.vpX + (v[i]->x * iw[i] + 1.0f) * 0.5f * t.vpW;
-    sy[i] = t.vpY + (1.0f - v[i]->y * iw[i]) * 0.5f * t.vpH;
-    sz[i] = v[i]->z * iw[i];
-    X[i] = std::llrint(sx[i] * kSubPixel);
-    Y[i] = std::llrint(sy[i] * kSubPixel);
+    iw[i] = p[i]->iw;
+    sz[i] = p[i]->sz;
+    X[i] = p[i]->X;
+    Y[i] = p[i]->Y;
   }
   const int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
   if (area <= 0) return;
@@ -408,10 +454,8 @@ void RasterTriangle(const Target& t, const Shade& sh, const ClipVert& v0, const 
       const int64_t m = a > 0 ? a - 1 - s.edgeK[k] : s.edgeK[k];
       const int64_t dm = a > 0 ? -s.edgeStep[k] : s.edgeStep[k];
       w.d = a > 0 ? a : -a;
-      w.q = FloorDiv(m, w.d);
-      w.r = m - w.q * w.d;
-      w.dq = FloorDiv(dm, w.d);
-      w.dr = dm - w.dq * w.d;
+      FloorDivMod(m, w.d, w.q, w.r);
+      FloorDivMod(dm, w.d, w.dq, w.dr);
     }
   }
 
@@ -467,6 +511,7 @@ float Determinant3(const Matrix4x4& m) {
 struct Scratch {
   std::vector<Clip4> clip;
   std::vector<uint32_t> codes;
+  std::vector<ScreenVert> screen;  // for vertices needing no clipping
   std::vector<Vector3> world;
   std::vector<Vector3> lightFront, lightBack;  // per-vertex light factors for smooth shading
 };
@@ -513,12 +558,14 @@ void DrawMesh(FrameBuffer& fb, const Mesh& mesh, const Matrix4x4& model, const M
   Scratch& sc = gScratch;
   sc.clip.resize(nv);
   sc.codes.resize(nv);
+  sc.screen.resize(nv);
   const Matrix4x4 mvp = proj * view * model;
   for (size_t i = 0; i < nv; ++i) {
     float w;
     Vector3 c = mvp.MultiplyPoint4(mesh.vertices[i], w);
     sc.clip[i] = {c.x, c.y, c.z, w};
     sc.codes[i] = ComputeCode(sc.clip[i]);
+    if (!(sc.codes[i] & (kClipBits | kInvalid))) sc.screen[i] = ToScreen(t, c.x, c.y, c.z, w);
   }
 
   const Vector3 toLight = light.direction.Normalized();
@@ -566,7 +613,7 @@ void DrawMesh(FrameBuffer& fb, const Mesh& mesh, const Matrix4x4& model, const M
     const bool front = clockwiseOnScreen != mirrored;
     if (!front && !mat.doubleSided) continue;
 
-    const uint32_t idx[3] = {i0, i1, i2};
+    uint32_t idx[3] = {i0, i1, i2};
     Vector3 faceLight{1, 1, 1};
     if (lit && !smooth) {
       Vector3 n =
@@ -599,15 +646,19 @@ void DrawMesh(FrameBuffer& fb, const Mesh& mesh, const Matrix4x4& model, const M
     if (alpha <= 1.0f / 512.0f) continue;
     sh.blend = alpha < 1.0f - 1.0f / 512.0f;
     sh.alpha256 = static_cast<uint32_t>(Clamp01(alpha) * 256.0f + 0.5f);
-    if (!clockwiseOnScreen) std::swap(cv[1], cv[2]);
+    if (!clockwiseOnScreen) std::swap(cv[1], cv[2]), std::swap(idx[1], idx[2]);
 
     const uint32_t needClip = (c0 | c1 | c2) & kClipBits;
     if (!needClip) {
-      RasterTriangle(t, sh, cv[0], cv[1], cv[2]);
+      RasterTriangle(t, sh, cv[0], cv[1], cv[2], sc.screen[idx[0]], sc.screen[idx[1]],
+                     sc.screen[idx[2]]);
       continue;
     }
     const int n = ClipPolygon(cv, 3, needClip);
-    for (int k = 1; k + 1 < n; ++k) RasterTriangle(t, sh, cv[0], cv[k], cv[k + 1]);
+    ScreenVert sv[kMaxPolygon];
+    for (int k = 0; k < n; ++k) sv[k] = ToScreen(t, cv[k].x, cv[k].y, cv[k].z, cv[k].w);
+    for (int k = 1; k + 1 < n; ++k)
+      RasterTriangle(t, sh, cv[0], cv[k], cv[k + 1], sv[0], sv[k], sv[k + 1]);
   }
 }
 

@@ -269,6 +269,47 @@ TEST_F(Raster3DTest, SharedEdgesCoverEachPixelExactlyOnce) {
   EXPECT_GT(inside, 500);
 }
 
+TEST_F(Raster3DTest, WideSpansMatchTheReferenceOnScatteredTriangles) {
+  // Triangles of every size and slope: slivers, ones reaching far off screen (clipped at the
+  // guard band) or behind the camera (clipped at the near plane), flat and varying colours,
+  // opaque and blended. The stepped edge bounds and the four-at-a-time spans must give the
+  // reference path's pixels and depths to the bit.
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  Mesh mesh;
+  for (int i = 0; i < 600; ++i) {
+    const float spread = i % 7 == 0 ? 60.0f : (i % 3 == 0 ? 0.3f : 3.0f);
+    const Vector3 c{(next() - 0.5f) * 4, (next() - 0.5f) * 4, 0.5f + next() * 6};
+    for (int k = 0; k < 3; ++k) {
+      mesh.vertices.push_back(c + Vector3{(next() - 0.5f) * spread, (next() - 0.5f) * spread,
+                                          (next() - 0.5f) * (i % 5 == 0 ? 8.0f : 0.5f)});
+      const bool flat = i % 2 == 0;
+      mesh.colors.push_back(flat ? Color(0.9f, 0.4f, 0.2f) : Color(next(), next(), next()));
+    }
+    mesh.triangles.insert(mesh.triangles.end(), {3 * i, 3 * i + 1, 3 * i + 2});
+  }
+  Material3D opaque = Unlit(Color::white()), glass = Unlit(Color(1, 1, 1, 0.5f));
+  opaque.doubleSided = glass.doubleSided = true;
+  auto draw = [&](SpanFill fill) {
+    SetSpanFill(fill);
+    std::fill(pixels.begin(), pixels.end(), kBackground);
+    fb.ClearDepth();
+    Draw(mesh, opaque);
+    Draw(mesh, glass, Matrix4x4::TRS({0.3f, 0, 0}, Quaternion::identity(), Vector3::one()));
+    return std::make_pair(pixels, fb.depth);
+  };
+  const auto reference = draw(SpanFill::Reference);
+  const auto wide = draw(SpanFill::Wide);
+  EXPECT_GT(CountNot(kBackground), kW * kH / 2);
+  for (int i = 0; i < kW * kH; ++i) {
+    ASSERT_EQ(wide.first[i], reference.first[i]) << "pixel " << i % kW << "," << i / kW;
+    ASSERT_EQ(wide.second[i], reference.second[i]) << "depth " << i % kW << "," << i / kW;
+  }
+}
+
 TEST_F(Raster3DTest, TransparentSurfacesBlendAndLeaveDepthAlone) {
   Mesh nearGlass = FacingQuad(1, 2), farWall = FacingQuad(1, 4);
   // Glass first: the wall behind it must still be drawn, so the glass wrote no depth.
