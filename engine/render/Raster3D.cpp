@@ -517,12 +517,12 @@ struct Scratch {
 };
 thread_local Scratch gScratch;
 
-}  // namespace
-
-void DrawMesh(FrameBuffer& fb, const Mesh& mesh, const Matrix4x4& model, const Matrix4x4& view,
-              const Matrix4x4& proj, const Material3D& mat, const Light3D& light) {
+// The mesh's triangles, colours and uv over the given positions and normals.
+void RasterMesh(FrameBuffer& fb, const Mesh& mesh, const std::vector<Vector3>& vertices,
+                const std::vector<Vector3>& normals, const Matrix4x4& model, const Matrix4x4& view,
+                const Matrix4x4& proj, const Material3D& mat, const Light3D& light) {
   if (!fb.pixels || fb.width <= 0 || fb.height <= 0) return;
-  const size_t nv = mesh.vertices.size();
+  const size_t nv = vertices.size();
   if (nv == 0 || mesh.triangles.size() < 3) return;
   if (fb.depth.size() != static_cast<size_t>(fb.width) * fb.height) fb.ClearDepth();
 
@@ -544,7 +544,7 @@ void DrawMesh(FrameBuffer& fb, const Mesh& mesh, const Matrix4x4& model, const M
 
   const bool hasColors = mesh.colors.size() == nv;
   const bool hasUv = mesh.uv.size() == nv;
-  const bool smooth = !mat.flatShading && mesh.normals.size() == nv;
+  const bool smooth = !mat.flatShading && normals.size() == nv;
   const bool lit = !mat.unlit;
 
   Shade sh;
@@ -562,7 +562,7 @@ void DrawMesh(FrameBuffer& fb, const Mesh& mesh, const Matrix4x4& model, const M
   const Matrix4x4 mvp = proj * view * model;
   for (size_t i = 0; i < nv; ++i) {
     float w;
-    Vector3 c = mvp.MultiplyPoint4(mesh.vertices[i], w);
+    Vector3 c = mvp.MultiplyPoint4(vertices[i], w);
     sc.clip[i] = {c.x, c.y, c.z, w};
     sc.codes[i] = ComputeCode(sc.clip[i]);
     if (!(sc.codes[i] & (kClipBits | kInvalid))) sc.screen[i] = ToScreen(t, c.x, c.y, c.z, w);
@@ -580,7 +580,7 @@ void DrawMesh(FrameBuffer& fb, const Mesh& mesh, const Matrix4x4& model, const M
     sc.lightFront.resize(nv);
     if (mat.doubleSided) sc.lightBack.resize(nv);
     for (size_t i = 0; i < nv; ++i) {
-      Vector3 n = mesh.normals[i];
+      Vector3 n = normals[i];
       Vector3 wn = Vector3{inv.at(0, 0) * n.x + inv.at(1, 0) * n.y + inv.at(2, 0) * n.z,
                            inv.at(0, 1) * n.x + inv.at(1, 1) * n.y + inv.at(2, 1) * n.z,
                            inv.at(0, 2) * n.x + inv.at(1, 2) * n.y + inv.at(2, 2) * n.z}
@@ -590,7 +590,7 @@ void DrawMesh(FrameBuffer& fb, const Mesh& mesh, const Matrix4x4& model, const M
     }
   } else if (lit) {
     sc.world.resize(nv);
-    for (size_t i = 0; i < nv; ++i) sc.world[i] = model.MultiplyPoint(mesh.vertices[i]);
+    for (size_t i = 0; i < nv; ++i) sc.world[i] = model.MultiplyPoint(vertices[i]);
   }
 
   const Color mc = mat.color;
@@ -660,6 +660,22 @@ void DrawMesh(FrameBuffer& fb, const Mesh& mesh, const Matrix4x4& model, const M
     for (int k = 1; k + 1 < n; ++k)
       RasterTriangle(t, sh, cv[0], cv[k], cv[k + 1], sv[0], sv[k], sv[k + 1]);
   }
+}
+
+}  // namespace
+
+void DrawMesh(FrameBuffer& fb, const Mesh& mesh, const Matrix4x4& model, const Matrix4x4& view,
+              const Matrix4x4& proj, const Material3D& mat, const Light3D& light) {
+  RasterMesh(fb, mesh, mesh.vertices, mesh.normals, model, view, proj, mat, light);
+}
+
+void DrawMesh(FrameBuffer& fb, const Mesh& mesh, const std::vector<Vector3>& vertices,
+              const std::vector<Vector3>* normals, const Matrix4x4& model, const Matrix4x4& view,
+              const Matrix4x4& proj, const Material3D& mat, const Light3D& light) {
+  if (vertices.size() != mesh.vertices.size()) return;
+  static const std::vector<Vector3> kNone;
+  const std::vector<Vector3>& n = normals && normals->size() == vertices.size() ? *normals : kNone;
+  RasterMesh(fb, mesh, vertices, n, model, view, proj, mat, light);
 }
 
 void SetSpanFill(SpanFill fill) { gSpanFill = fill; }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/math/Math.h"
 #include "engine/render/FrameBuffer.h"
@@ -37,6 +38,12 @@ struct Light3D {
 // Draws a mesh into the frame buffer's colour and depth. Lit colour per channel is
 // material * vertex colour * (ambient + light * max(0, n . l)), clamped to 1.
 void DrawMesh(FrameBuffer& fb, const Mesh& mesh, const Matrix4x4& model, const Matrix4x4& view,
+              const Matrix4x4& proj, const Material3D& mat, const Light3D& light);
+
+// The same with the mesh's positions (and normals, when given) replaced by posed ones of the
+// same count: a skinned mesh draws its pose without copying the rest of the mesh.
+void DrawMesh(FrameBuffer& fb, const Mesh& mesh, const std::vector<Vector3>& vertices,
+              const std::vector<Vector3>* normals, const Matrix4x4& model, const Matrix4x4& view,
               const Matrix4x4& proj, const Material3D& mat, const Light3D& light);
 
 // How triangles' spans are filled: the wide path (edge bounds stepped from row to row, flat

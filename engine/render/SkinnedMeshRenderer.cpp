@@ -99,11 +99,18 @@ bool SkinnedMeshRenderer::transparent() const {
 
 void SkinnedMeshRenderer::DrawWorld(const Camera& cam) {
   if (!sharedMesh || sharedMesh->triangles.empty()) return;
-  Pose(scratch_);
   auto m = sharedMaterial();
   Material3D mat = m ? m->ToRaster() : Material3D{};
-  DrawMesh(Graphics::frameBuffer(), scratch_, Matrix4x4::Identity(), cam.worldToCameraMatrix(),
-           cam.projectionMatrix(), mat, Graphics::KeyLight());
+  // Only the positions are posed, and the normals only where they light the faces (smooth
+  // shading): flat faces take their own normal. The rest of the mesh is drawn as it is.
+  const bool normals =
+      !mat.flatShading && !mat.unlit && sharedMesh->normals.size() == sharedMesh->vertices.size();
+  posed_ = sharedMesh->vertices;
+  if (normals) posedNormals_ = sharedMesh->normals;
+  Skin(posed_, normals ? &posedNormals_ : nullptr);
+  DrawMesh(Graphics::frameBuffer(), *sharedMesh, posed_, normals ? &posedNormals_ : nullptr,
+           Matrix4x4::Identity(), cam.worldToCameraMatrix(), cam.projectionMatrix(), mat,
+           Graphics::KeyLight());
 }
 
 }  // namespace eng

@@ -58,7 +58,8 @@ class SkinnedMeshRenderer : public Component, public WorldDrawable, public Color
   // Moves rest positions (and normals, when given) to the current pose in world space.
   void Skin(std::vector<Vector3>& vertices, std::vector<Vector3>* normals) const;
   std::shared_ptr<Material> instance_;
-  Mesh scratch_;
+  // The drawn pose, kept so posing every frame allocates nothing.
+  std::vector<Vector3> posed_, posedNormals_;
 };
 
 }  // namespace eng
