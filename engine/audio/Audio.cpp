@@ -1,7 +1,6 @@
 #include "engine/audio/Audio.h"
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/Synth.h"
 #include "engine/core/Application.h"
 #include "engine/core/Trace.h"
 
@@ -106,8 +105,9 @@ bool Audio::Init(bool headless) {
   Mix_AllocateChannels(kFirstChannels);
   s.owner.assign(kFirstChannels, 0);
   s.device = true;
-  // The device reads the clips' samples: the made sounds are rendered now, off the frames.
-  Synth::Prepare();
+  // The device reads the clips' samples: the runner has the made sounds rendered off the
+  // frames (Synth::Prepare) once the window shows its first frame; a clip asked for sooner is
+  // made on the spot.
   return true;
 }
 

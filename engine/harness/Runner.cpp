@@ -1,6 +1,7 @@
 #include "engine/harness/Runner.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/Synth.h"
 #include "engine/core/Application.h"
 #include "engine/core/Controls.h"
 #include "engine/core/Input.h"
@@ -177,6 +178,7 @@ int Runner::Start(const Options& options, const std::vector<ScriptCommand>& scri
     return 1;
   }
   if (!options.headless && !InitWindow()) return 1;
+  Graphics::SetDecodeAhead(!options.headless);  // a window draws every picture it shows
   if (!gDrawSystemAdded) {
     gDrawSystemAdded = true;
     World::Get().AddSystem(World::Phase::Draw, [] {
@@ -611,6 +613,9 @@ void Runner::Present() {
     presented_ = true;
     // How long the player waited for a picture: from the process start to the first frame.
     Trace::Emit("window", {{"event", "first-frame"}, {"seconds", ProcessSeconds()}});
+    // Only now the made sounds render, on a worker: before, it would take its share of a
+    // busy machine from the first frame.
+    if (Audio::hasDevice()) Synth::Prepare();
   }
 }
 

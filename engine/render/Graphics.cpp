@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/PictureDecoder.h"
 #include "engine/render/Raster3D.h"
 
 #include <SDL_image.h>
@@ -68,6 +69,7 @@ struct State {
   SDL_Rect clip{0, 0, Graphics::kWidth, Graphics::kHeight};
   int picturesMade = 0;
   bool lazyPictures = true;
+  bool decodeAhead = false;
 };
 
 State& S() {
@@ -100,6 +102,8 @@ Light3D DefaultLight() {
       s.clip = SDL_Rect{0, 0, Graphics::kWidth, Graphics::kHeight};
       s.picturesMade = 0;
       s.lazyPictures = true;
+      s.decodeAhead = false;
+      PictureDecoder::Stop();
     },
     RunState::Phase::Engine);
 
@@ -417,6 +421,7 @@ std::shared_ptr<Texture> Graphics::CreateTexture(int width, int height,
 }
 
 void Graphics::SetLazyPictures(bool lazy) { S().lazyPictures = lazy; }
+void Graphics::SetDecodeAhead(bool ahead) { S().decodeAhead = ahead; }
 int Graphics::PicturesMade() { return S().picturesMade; }
 
 SDL_Texture* Graphics::TextureOf(const Texture& tex) {
@@ -442,19 +447,21 @@ std::shared_ptr<Texture> Graphics::LoadTexture(const std::string& assetPath) {
   std::optional<std::string> text;
   const bool svg = assetPath.size() > 4 && assetPath.compare(assetPath.size() - 4, 4, ".svg") == 0;
   if (svg && s.lazyPictures && (text = ReadFile(full))) {
-    // Decoded at the first read of its pixels, from the text read now; a file whose size
-    // cannot be read off its root element is decoded at once below.
+    // Decoded at the first read of its pixels, from the text read now (on a worker from now
+    // on, when the run draws every frame); a file whose size cannot be read off its root
+    // element is decoded at once below.
     if (auto size = SvgSize(*text)) {
-      auto bytes = std::make_shared<std::string>(std::move(*text));
+      auto bytes = std::make_shared<const std::string>(std::move(*text));
+      auto job = s.decodeAhead ? PictureDecoder::Start(bytes)
+                               : std::make_shared<PictureDecoder::Job>(bytes);
       t = CreateTexture(
           size->first, size->second,
-          [bytes, assetPath, full]() -> SDL_Surface* {
-            EnsureLibs();
-            SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-            SDL_Surface* decoded = rw ? IMG_LoadTyped_RW(rw, 1, "SVG") : nullptr;
+          [job, assetPath, full]() -> SDL_Surface* {
+            std::string error;
+            SDL_Surface* decoded = job->Take(&error);
             if (!decoded)
               Debug::LogError("Graphics: cannot load picture '" + assetPath + "' (" + full +
-                              "): " + IMG_GetError());
+                              "): " + error);
             return decoded;
           },
           assetPath);

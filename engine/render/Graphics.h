@@ -113,6 +113,9 @@ class Graphics {
   // Whether LoadTexture leaves SVG files to be decoded at their first use (the default), or
   // decodes them at once (the reference the lazy pictures are checked against).
   static void SetLazyPictures(bool lazy);
+  // Whether SVG files loaded from now on also start decoding on worker threads, so their first
+  // draw finds them ready (runs that draw every frame: a window). Off in a fresh run.
+  static void SetDecodeAhead(bool ahead);
   // How many pictures have made their pixels at a first read since the run began.
   static int PicturesMade();
   // The renderer's texture for tex, made on first use (pictures may load before Init).

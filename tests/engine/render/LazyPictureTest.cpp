@@ -69,16 +69,31 @@ void ExpectSameAsDecodedNow(const std::string& path, bool lazy) {
 
 class LazyPicture : public RenderTest {};
 
-TEST_F(LazyPicture, EveryShippedPictureIsSizedWithoutDecodingAndDecodesToThatSize) {
+struct DecodeCase {
+  std::string label;
+  bool ahead;  // decoded on the workers from the load on, or at the first read
+};
+
+class ShippedPictures : public RenderTest, public ::testing::WithParamInterface<DecodeCase> {};
+
+TEST_P(ShippedPictures, AreSizedWithoutDecodingAndDecodeToThatSize) {
   std::vector<std::string> files;
   for (const auto& e : fs::recursive_directory_iterator(Graphics::AssetRoot()))
     if (e.path().extension() == ".svg") files.push_back(e.path().string());
   ASSERT_FALSE(files.empty());
+  Graphics::SetDecodeAhead(GetParam().ahead);
+  std::vector<std::shared_ptr<Texture>> loaded;  // all queued at once, as a scene's are
+  for (const std::string& f : files) loaded.push_back(Graphics::LoadTexture(f));
   for (const std::string& f : files) {
     SCOPED_TRACE(f);
     ExpectSameAsDecodedNow(f, true);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Decodes, ShippedPictures,
+                         ::testing::Values(DecodeCase{"AtTheFirstRead", false},
+                                           DecodeCase{"AheadOnWorkers", true}),
+                         [](const auto& info) { return info.param.label; });
 
 struct SvgCase {
   std::string label;

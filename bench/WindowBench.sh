@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The window's two figures, on a virtual X display of its own (Xvfb): how long after the process
+# starts the window shows its first picture (the trace's "first-frame" seconds, the minimum and
+# the median of RUNS starts of the game), and the peak resident memory of a windowed duel (two
+# players picking, swinging and slapping for half a minute), each against its budget.
+# Usage: bench/WindowBench.sh DUOPLAY [RUNS]
+set -euo pipefail
+game=$1
+runs=${2:-5}
+work=$(mktemp -d "${TMPDIR:-/tmp}/duoplay-windowbench-XXXXXX")
+xvfb_pid=""
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+export XAUTHORITY="$work/Xauthority" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+unset WAYLAND_DISPLAY
+
+# ---- first frame: the start-up screen, from exec to the first presented frame ----
+echo "1 quit" >"$work/quit.txt"
+firsts=()
+for i in $(seq "$runs"); do
+  rm -rf "$work/data"
+  "$game" --data-dir "$work/data" --trace "$work/start$i.jsonl" --script "$work/quit.txt" \
+    >"$work/start$i.out" 2>&1
+  s=$(grep -o '"event":"first-frame","seconds":[0-9.e-]*' "$work/start$i.jsonl" | sed 's/.*://')
+  [ -n "$s" ] || { cat "$work/start$i.out" >&2; echo "no first frame in run $i" >&2; exit 1; }
+  firsts+=("$s")
+done
+sorted=$(printf '%s\n' "${firsts[@]}" | sort -g)
+min=$(echo "$sorted" | head -1)
+median=$(echo "$sorted" | sed -n "$(((runs + 1) / 2))p")
+printf 'window first frame    min %.3f s   median %.3f s   budget 0.200 s   (%d starts)\n' \
+  "$min" "$median" "$runs"
+
+# ---- a windowed duel: peak resident memory ----
+{
+  echo "1.5 tap @ModeSet(1)"
+  for r in 0 1 2; do
+    t=$((3 + r * 9))
+    echo "$t tap @Player1SelectMove(1)"
+    echo "$t.2 tap @Player2SelectMove(3)"
+    for k in $(seq 4 16); do echo "$((t + k / 2)).$((k % 2 * 5)) tap 640 330"; done
+  done
+  echo "32 quit"
+} >"$work/duel.txt"
+rm -rf "$work/data"
+/usr/bin/time -f '%M' -o "$work/rss" "$game" --data-dir "$work/data" --scene 5 \
+  --trace "$work/duel.jsonl" --script "$work/duel.txt" >"$work/duel.out" 2>&1
+kb=$(tail -1 "$work/rss")
+slaps=$(grep -c '"kind":"haptic"' "$work/duel.jsonl" || true)
+printf 'windowed duel peak    %.1f MB             budget 100 MB   (%s haptic pulses: picks and slaps)\n' \
+  "$(echo "$kb / 1024" | bc -l)" "$slaps"
