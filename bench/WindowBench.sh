@@ -2,7 +2,8 @@
 # The window's two figures, on a virtual X display of its own (Xvfb): how long after the process
 # starts the window shows its first picture (the trace's "first-frame" seconds, the minimum and
 # the median of RUNS starts of the game), and the peak resident memory of a windowed duel (two
-# players picking, swinging and slapping for half a minute), each against its budget.
+# players picking, swinging and slapping until one has no health left, half a minute), each
+# against its budget.
 # Usage: bench/WindowBench.sh DUOPLAY [RUNS]
 set -euo pipefail
 game=$1
@@ -42,6 +43,7 @@ printf 'window first frame    min %.3f s   median %.3f s   budget 0.200 s   (%d 
 
 # ---- a windowed duel: peak resident memory ----
 {
+  echo "0.8 tap @UnActive"  # the how-to-play popup of a first visit
   echo "1.5 tap @ModeSet(1)"
   for r in 0 1 2; do
     t=$((3 + r * 9))
@@ -55,6 +57,6 @@ rm -rf "$work/data"
 /usr/bin/time -f '%M' -o "$work/rss" "$game" --data-dir "$work/data" --scene 5 \
   --trace "$work/duel.jsonl" --script "$work/duel.txt" >"$work/duel.out" 2>&1
 kb=$(tail -1 "$work/rss")
-slaps=$(grep -c '"kind":"haptic"' "$work/duel.jsonl" || true)
-printf 'windowed duel peak    %.1f MB             budget 100 MB   (%s haptic pulses: picks and slaps)\n' \
+slaps=$(grep -c '"what":"slap"' "$work/duel.jsonl" || true)
+printf 'windowed duel peak    %.1f MB             budget 100 MB   (a match of %s slaps)\n' \
   "$(echo "$kb / 1024" | bc -l)" "$slaps"
