@@ -2,11 +2,17 @@
 // acceptance panel, the main menu and the selection into a game's mode panel and its round,
 // then back to the main menu by the back key's popup and the home button. Once at the keyboard
 // (the arrows, Enter, Escape) and once with a single pad (d-pad, A, B), each time into the slap
-// duel, the hand game and tic-tac-toe.
+// duel, the hand game and tic-tac-toe. And each of the main menu's popups opened and closed
+// by keys.
 #include "tests/scenes/ShellScenario.h"
 
 #include "menus/LogoIntro.h"
+#include "menus/ParentalGate.h"
 #include "tests/support/Keys.h"
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace shelltest {
 namespace {
@@ -137,6 +143,82 @@ INSTANTIATE_TEST_SUITE_P(
                       Walk{"PadHandGame", true, scenes::kHandGameModes, "SinglePlayer", "Mods", 1,
                            scenes::kHandGameSolo, "MenuBtns"}),
     play::ByLabel());
+
+// Each of the main menu's popups opened and closed by the menus' focus alone: while it is up,
+// its own buttons are what the focus offers (nothing behind it); once closed, the play button
+// again. The grown-ups' gate is passed by keys too.
+struct MenuPopup {
+  std::string label;
+  bool pad;
+  std::vector<std::string> open;   // operations pressed in turn ("back": the back key)
+  std::vector<std::string> close;  // operations pressed in turn to close it and what is under it
+};
+
+class MenuPopupsWithoutMouse : public ShellScenario,
+                               public ::testing::WithParamInterface<MenuPopup> {};
+
+TEST_P(MenuPopupsWithoutMouse, OpenAndCloseByTheFocus) {
+  const MenuPopup& c = GetParam();
+  const keys::Player me{0, c.pad};
+  AddAdManager();
+  PolicyAccepted();
+  LogoIntro::played = true;
+  Load(scenes::kMainMenu);
+  Seconds(2.5);
+  eng::Trace::ClearCaptured();
+  for (const std::string& op : c.open) {
+    if (op == "back")
+      keys::Do(me, Act::Back);
+    else
+      ASSERT_TRUE(keys::PressOn(me, keys::Bound(op))) << "no way by keys to " << op;
+    Seconds(0.6);  // the popup slides or pops in
+  }
+  KeyFocus* focus = keys::Focus(0);
+  ASSERT_NE(focus, nullptr);
+  auto offered = [&](const std::function<bool(eng::Control*)>& wanted) {
+    for (eng::Control* ctl : focus->Candidates())
+      if (wanted(ctl)) return true;
+    return false;
+  };
+  EXPECT_FALSE(offered(keys::Bound("Play_Btn"))) << "the menu behind the popup is not offered";
+  for (const std::string& op : c.close) {
+    if (op != "Digit") {
+      ASSERT_TRUE(keys::PressOn(me, keys::Bound(op))) << "no way by keys to " << op;
+      Seconds(0.6);
+      continue;
+    }
+    // A grown-up answers the gate's three digits by keys.
+    ParentalGate* gate = ParentalGate::instance.get();
+    ASSERT_TRUE(gate && gate->isOpen());
+    for (int digit : gate->Answer()) ASSERT_TRUE(keys::PressOn(me, keys::Bound("Digit", digit)));
+    EXPECT_EQ(eng::Trace::OfKind("url").size(), 1u) << "the store page opens";
+    Seconds(0.6);
+  }
+  Seconds(1);
+  EXPECT_TRUE(keys::WalkTo(me, keys::Bound("Play_Btn"))) << "the menu answers the keys again";
+  EXPECT_TRUE(eng::Trace::OfKind("quit").empty());
+}
+
+std::vector<MenuPopup> MenuPopups() {
+  std::vector<MenuPopup> out;
+  for (bool pad : {false, true}) {
+    const std::string device = pad ? "Pad" : "Keyboard";
+    auto add = [&](const std::string& what, std::vector<std::string> open,
+                   std::vector<std::string> close) {
+      out.push_back({device + what, pad, std::move(open), std::move(close)});
+    };
+    add("ExitDialog", {"back"}, {"BtnNo"});
+    add("PrivacyCheck", {"privacyBtn"}, {"okBtn"});
+    add("PrivacyPopup", {"privacyBtn", "OpenPrivacy"}, {"AcceptUs", "okBtn"});
+    add("Settings", {"Open_Setting"}, {"Close_Setting"});
+    add("RateUs", {"Open_RateUs"}, {"Closseit"});
+    add("GrownUpsGate", {"privacyBtn", "OpenPrivacy", "RateUS"}, {"Digit", "AcceptUs", "okBtn"});
+  }
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Popups, MenuPopupsWithoutMouse, ::testing::ValuesIn(MenuPopups()),
+                         play::ByLabel());
 
 }  // namespace
 }  // namespace shelltest
