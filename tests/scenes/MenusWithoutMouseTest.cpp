@@ -1,9 +1,9 @@
 // The menus walked without a mouse, as on a first launch: from the start-up screen through the
-// acceptance panel, the main menu and the selection into a game's mode panel and its round,
-// then back to the main menu by the back key's popup and the home button. Once at the keyboard
-// (the arrows, Enter, Escape) and once with a single pad (d-pad, A, B), each time into the slap
-// duel, the hand game and tic-tac-toe. And each of the main menu's popups opened and closed
-// by keys.
+// acceptance panel, the main menu and the selection (a padlock's video closed on the way) into
+// a game's mode panel and its round, then back to the main menu by the back key's popup and the
+// home button. Once at the keyboard (the arrows, Enter, Escape) and once with a single pad
+// (d-pad, A, B), each time into the slap duel, the hand game and tic-tac-toe. And each of the
+// main menu's popups opened and closed by keys.
 #include "tests/scenes/ShellScenario.h"
 
 #include "menus/LogoIntro.h"
@@ -89,6 +89,18 @@ TEST_P(MenusWithoutMouse, FromStartUpToAGameAndBack) {
   ASSERT_TRUE(Press(keys::Bound("Close_Exiit"))) << "the exit popup's no";
   Frames(30);
   EXPECT_FALSE(Shown("Exit_PopUp"));
+  // A padlock's offer taken: the video plays over everything, and its close button is reached
+  // by keys once it answers.
+  ASSERT_TRUE(Press(keys::Bound("Open_WatchPopUP", 1))) << "a padlock";
+  Seconds(0.6);
+  ASSERT_TRUE(Press(keys::Bound("YesWantToWAtchAD"))) << "the offer's yes";
+  ASSERT_GE(play::SecondsUntil([&] { return Reachable(keys::Named("TestAdClose")); }, 10), 0)
+      << "the video's close button";
+  ASSERT_TRUE(Press(keys::Named("TestAdClose")));
+  Seconds(1);
+  int closed = 0;
+  for (auto& r : eng::Trace::OfKind("ads-sdk")) closed += r["event"] == "closed";
+  EXPECT_EQ(closed, 1) << "the video closed by keys";
 
   ASSERT_TRUE(Press(keys::Bound("LoadScene", w.tile)));
   ASSERT_TRUE(Arrive(w.tile));
