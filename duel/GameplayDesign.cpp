@@ -55,11 +55,11 @@ bool Beats(Move a, Move b) {
 
 bool IsMove(int movetaken) { return movetaken >= 1 && movetaken <= 3; }
 
-void SetActive(const eng::Ref<eng::GameObject>& o, bool on) {
+void DesignSetActive(const eng::Ref<eng::GameObject>& o, bool on) {
   if (o) o->SetActive(on);
 }
 
-void ShowPanel(const eng::Ref<eng::AnimatedPanel>& panel) {
+void DesignShowPanel(const eng::Ref<eng::AnimatedPanel>& panel) {
   if (panel) panel->gameObject()->SetActive(true);
 }
 
@@ -116,7 +116,7 @@ void GameplayDesign::Start() {
   const std::string scene = eng::SceneManager::activeSceneName();
   ByteBrewAnalytics::With([&](ByteBrewAnalytics& a) { a.LevelStarted(scene); });
   StopGameplay = true;
-  ShowPanel(mode_Popup);
+  DesignShowPanel(mode_Popup);
 }
 
 void GameplayDesign::Update() {
@@ -160,10 +160,10 @@ void GameplayDesign::ModeSet(int i) {
     player2HealthBar->maxValue = player2Health;
     player2HealthBar->setValue(player2Health);
   }
-  ShowPanel(player1Ui_Popup);
-  if (mode == Mode::PlayerVsPlayer) ShowPanel(player2Ui_Popup);
-  ShowPanel(player1Bar_Popup);
-  ShowPanel(player2Bar_Popup);
+  DesignShowPanel(player1Ui_Popup);
+  if (mode == Mode::PlayerVsPlayer) DesignShowPanel(player2Ui_Popup);
+  DesignShowPanel(player1Bar_Popup);
+  DesignShowPanel(player2Bar_Popup);
   StopGameplay = false;
   ClosePanel(mode_Popup);
 }
@@ -280,7 +280,7 @@ void GameplayDesign::CheckWiner() {
   if (Beats(player1Move, player2Move)) {
     Later(this, kSlapAllowedAfter, [](GameplayDesign& d) {
       d.allowSlap = true;
-      SetActive(d.txTapToSlap, true);
+      DesignSetActive(d.txTapToSlap, true);
       Note("prompt", {{"shown", d.txTapToSlap ? true : false}});
     });
     eng::Debug::Log("Player1Win");
@@ -288,14 +288,14 @@ void GameplayDesign::CheckWiner() {
     if (player1Handler) player1Handler->State_Slapidle();
     player1Win = true;
     player2Win = false;
-    SetActive(Cam1, false);
-    SetActive(Cam2, true);
+    DesignSetActive(Cam1, false);
+    DesignSetActive(Cam2, true);
     Note("round", {{"winner", 1}, {"camera", "Cam2"}});
   } else {
     Later(this, kSlapAllowedAfter, [](GameplayDesign& d) {
       d.allowSlap = true;
       const bool prompt = d.mode == Mode::PlayerVsPlayer;
-      if (prompt) SetActive(d.txTapToSlap, true);
+      if (prompt) DesignSetActive(d.txTapToSlap, true);
       Note("prompt", {{"shown", prompt && d.txTapToSlap}});
     });
     eng::Debug::Log("Player2Win");
@@ -304,8 +304,8 @@ void GameplayDesign::CheckWiner() {
     player1Win = false;
     player2Win = true;
     Later(this, kComputerSlapsAfter, &GameplayDesign::AutoSlap);
-    SetActive(Cam1, true);
-    SetActive(Cam2, false);
+    DesignSetActive(Cam1, true);
+    DesignSetActive(Cam2, false);
     Note("round", {{"winner", 2}, {"camera", "Cam1"}});
   }
 }
@@ -317,10 +317,10 @@ void GameplayDesign::AutoSlap() {
 }
 
 void GameplayDesign::Slap() {
-  SetActive(txTapToSlap, false);
+  DesignSetActive(txTapToSlap, false);
   // The hit event switches BeepSound on, and its sound plays only when it becomes active:
   // switched off here, it beeps again on every slap, not only on the first.
-  SetActive(BeepSound, false);
+  DesignSetActive(BeepSound, false);
   if (player1Win) {
     if (player1Handler) player1Handler->State_Slap();
     if (player1Health > 0) Later(this, kRoundEndAfterSlap, &GameplayDesign::ResetBothPlayer);
@@ -346,8 +346,8 @@ void GameplayDesign::ShowResult(const std::string& text, bool playerWon) {
     if (UIController* hub = UIController::instace.get()) hub->Open_LevelFailed();
   });
   if (txLevelStatus) txLevelStatus->text = text;
-  SetActive(WinLook, playerWon);
-  SetActive(TryAgainLook, !playerWon);
+  DesignSetActive(WinLook, playerWon);
+  DesignSetActive(TryAgainLook, !playerWon);
   Note("result", {{"text", text}, {"camera", "Cam3"}, {"look", playerWon ? "win" : "try again"}});
   const std::string scene = eng::SceneManager::activeSceneName();
   ByteBrewAnalytics::With([&](ByteBrewAnalytics& a) { a.LevelCompleted(scene); });
@@ -361,11 +361,11 @@ void GameplayDesign::ResetBothPlayer() {
     eng::Debug::Log("Win1");
     eng::Debug::Log("Dead1");
     CloseAllPanels();
-    SetActive(table, false);
-    SetActive(focuspoint, true);
-    SetActive(Cam3, true);
-    SetActive(Cam2, false);
-    SetActive(Cam1, false);
+    DesignSetActive(table, false);
+    DesignSetActive(focuspoint, true);
+    DesignSetActive(Cam3, true);
+    DesignSetActive(Cam2, false);
+    DesignSetActive(Cam1, false);
     if (player1Handler) player1Handler->State_Fail();
     if (player2Handler) player2Handler->State_Win();
     const bool twoPlayers = mode == Mode::PlayerVsPlayer;
@@ -377,14 +377,14 @@ void GameplayDesign::ResetBothPlayer() {
     if (Confity) Confity->Play();
     PreVibration::VibrationType(3, false);
     PreSounds::Play(kMatchEndSound);
-    SetActive(table, false);
+    DesignSetActive(table, false);
     StopGameplay = true;
     eng::Debug::Log("Win2");
     eng::Debug::Log("Dead2");
-    SetActive(Cam3, true);
-    SetActive(Cam2, false);
-    SetActive(Cam1, false);
-    SetActive(focuspoint, true);
+    DesignSetActive(Cam3, true);
+    DesignSetActive(Cam2, false);
+    DesignSetActive(Cam1, false);
+    DesignSetActive(focuspoint, true);
     CloseAllPanels();
     if (player1Handler) player1Handler->State_Win();
     if (player2Handler) player2Handler->State_Fail();
@@ -399,10 +399,10 @@ void GameplayDesign::ResetBothPlayer() {
   if (player1Handler) player1Handler->State_Idel();
   if (player2Handler) player2Handler->State_Idel();
   eng::Debug::Log("2");
-  ShowPanel(player1Ui_Popup);
-  if (mode == Mode::PlayerVsPlayer) ShowPanel(player2Ui_Popup);
-  ShowPanel(player1Bar_Popup);
-  ShowPanel(player2Bar_Popup);
+  DesignShowPanel(player1Ui_Popup);
+  if (mode == Mode::PlayerVsPlayer) DesignShowPanel(player2Ui_Popup);
+  DesignShowPanel(player1Bar_Popup);
+  DesignShowPanel(player2Bar_Popup);
   player1Ready = player2Ready = false;
   player1Win = player2Win = false;
   startSwing = takeStep = allowSlap = false;

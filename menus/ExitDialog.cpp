@@ -15,7 +15,7 @@ bool ExitDialog::exitcheck = true;
     eng::RunState::Keep(ExitDialog::exitcheck, "ExitDialog::exitcheck");
 
 namespace {
-constexpr int kPolicyAccepted = 100;
+constexpr int kExitPolicyAccepted = 100;
 }
 
 void ExitDialog::Awake() { exitcheck = true; }
@@ -24,7 +24,8 @@ void ExitDialog::Update() {
   if (!eng::Input::GetKeyDown(eng::KeyCode::Escape)) return;
   // A paused screen (the privacy popup is up) keeps the dialog away too: its buttons would not
   // answer while paused, and the child could not leave it.
-  if (eng::PlayerPrefs::GetInt("PolicyOff") != kPolicyAccepted || !exitcheck || GameManagers::Pause)
+  if (eng::PlayerPrefs::GetInt("PolicyOff") != kExitPolicyAccepted || !exitcheck ||
+      GameManagers::Pause)
     return;
   eng::NamedTween::MoveTo(gameObject(),
                           {.x = 0, .y = 0, .z = 0, .time = 0.3f, .ease = eng::NamedEase::OutQuad});

@@ -15,7 +15,7 @@
 #include "shell/PreVibration.h"
 
 namespace {
-constexpr float kFadeTime = 0.3f, kSlideTime = 0.2f;
+constexpr float kMenuFadeTime = 0.3f, kSlideTime = 0.2f;
 constexpr float kDimAlpha = 0.5f, kPanelOutY = 2000;
 
 eng::RectTransform* SlidingPanel(eng::GameObject* popup) {
@@ -78,7 +78,7 @@ void MainMenus::OpenPrivacy() {
   if (!Privacy_POpUp) return;
   Privacy_POpUp->SetActive(true);
   if (auto* image = Privacy_POpUp->GetComponent<eng::Image>())
-    eng::Tween::Fade(image, kDimAlpha, kFadeTime).SetUpdate(true);
+    eng::Tween::Fade(image, kDimAlpha, kMenuFadeTime).SetUpdate(true);
   SlideY(SlidingPanel(Privacy_POpUp.get()), 0);
 }
 
@@ -91,7 +91,7 @@ void MainMenus::AcceptUs() {
   if (!Privacy_POpUp) return;
   eng::Ref<eng::GameObject> popup = Privacy_POpUp;
   if (auto* image = Privacy_POpUp->GetComponent<eng::Image>())
-    eng::Tween::Fade(image, 0, kFadeTime).SetUpdate(true).OnComplete([popup] {
+    eng::Tween::Fade(image, 0, kMenuFadeTime).SetUpdate(true).OnComplete([popup] {
       if (popup) popup->SetActive(false);
     });
   else

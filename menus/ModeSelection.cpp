@@ -12,7 +12,7 @@
 #include "shell/SceneFlow.h"
 
 namespace {
-constexpr eng::NamedEase kLinear = eng::NamedEase::Linear;
+constexpr eng::NamedEase kModeLinear = eng::NamedEase::Linear;
 constexpr eng::Vector2 kEmptyBarSize{0, 0.25f};
 
 void Click() {
@@ -46,8 +46,8 @@ void ModeSelection::Start() {
   if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->ShowBanner();
   SetDrawnSize(bar.get(), kEmptyBarSize);
   for (const char* name : {"Mode", "Selection", "SinglePlayer", "MultiPlayer"}) Invisible(name);
-  ITween.ClrSlow("Mode", 1, 1, 0.5f, kLinear, "", nullptr);
-  ITween.ClrSlow("Selection", 1, 1, 0.6f, kLinear, "BtnsShow", gameObject());
+  ITween.ClrSlow("Mode", 1, 1, 0.5f, kModeLinear, "", nullptr);
+  ITween.ClrSlow("Selection", 1, 1, 0.6f, kModeLinear, "BtnsShow", gameObject());
 }
 
 void ModeSelection::Update() {
@@ -56,8 +56,8 @@ void ModeSelection::Update() {
 }
 
 void ModeSelection::BtnsShow() {
-  ITween.ClrSlow("SinglePlayer", 1, 0.5f, 0, kLinear, "", nullptr);
-  ITween.ClrSlow("MultiPlayer", 1, 0.5f, 0.1f, kLinear, "", nullptr);
+  ITween.ClrSlow("SinglePlayer", 1, 0.5f, 0, kModeLinear, "", nullptr);
+  ITween.ClrSlow("MultiPlayer", 1, 0.5f, 0.1f, kModeLinear, "", nullptr);
 }
 
 void ModeSelection::Mods(int num) {

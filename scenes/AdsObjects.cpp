@@ -18,7 +18,7 @@ constexpr int kCoverOrder = 500;    // above every screen's canvases, below the 
 constexpr int kMonitorOrder = 400;  // above the screens, below the cover and the ads
 
 // A cream card on a 50 % veil.
-GameObject* Card(GameObject* root, eng::Vector2 size) {
+GameObject* AdCard(GameObject* root, eng::Vector2 size) {
   GameObject* veilObj = eng::UI::CreateObject("Veil", root);
   kit::Rect(veilObj)->Stretch();
   veilObj->AddComponent<eng::Image>()->setColor({0, 0, 0, 0.5f});
@@ -35,7 +35,7 @@ void CreateAdsObjects() {
   auto* consent = GameObject::Create("ConsentController")->AddComponent<sdk::ConsentController>();
 
   GameObject* cover = eng::UI::CreateCanvas("AdScreen", kCoverOrder)->gameObject();
-  GameObject* card = Card(cover, {760, 440});
+  GameObject* card = AdCard(cover, {760, 440});
   kit::AddImage(card, "AdBadge", "ui/ad_badge.svg", {0.5f, 1}, {0, -40}, {180, 180});
   eng::Text* title =
       kit::AddLabel(card, "AdComing", "Ad coming", 80, {0.5f, 0.5f}, {0, -50}, {700, 100});
@@ -58,7 +58,7 @@ void AddInternetMonitor() {
   // The card keeps to the lower half of the screen, clear of every banner the ad manager
   // anchors at the top (the medium rectangle stands there on a first launch's main menu):
   // the picture and the words in one row, the retry button under them.
-  GameObject* card = Card(popup, {820, 320});
+  GameObject* card = AdCard(popup, {820, 320});
   kit::Rect(card)->Anchor({0.5f, 0}, {0, 10});
   kit::AddImage(card, "NoWifi", "ui/no_wifi.svg", {0.5f, 1}, {-230, -20}, {140, 140});
   kit::AddLabel(card, "NoInternetText", "No internet", 64, {0.5f, 1}, {70, -40}, {460, 90})

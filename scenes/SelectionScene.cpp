@@ -32,7 +32,7 @@ constexpr std::array<Entry, 7> kEntries{{
     {"PaperToss", "selection/tile_papertoss.svg", kPaperToss, true},
     {"ToyBox", "selection/tile_toybox.svg", kToyBox, true},
 }};
-constexpr float kTile = 220, kGap = 30;
+constexpr float kSelectionTile = 220, kGap = 30;
 
 // The offer: a video for the padlock, yes or no.
 eng::GameObject* BuildWatchPopup(eng::GameObject* canvas, eng::GameObject* screen) {
@@ -81,16 +81,18 @@ void BuildSelection() {
     const bool top = i < 4;
     const int inRow = top ? 4 : 3;
     const int col = top ? static_cast<int>(i) : static_cast<int>(i) - 4;
-    const float x = (col - (inRow - 1) / 2.f) * (kTile + kGap);
+    const float x = (col - (inRow - 1) / 2.f) * (kSelectionTile + kGap);
     const float y = top ? 90.f : -160.f;
-    eng::Button* tile = kit::AddButton(canvas, kEntries[i].name, kEntries[i].tile, {0.5f, 0.5f},
-                                       {x, y}, {kTile, kTile}, s, "LoadScene", kEntries[i].scene);
+    eng::Button* tile =
+        kit::AddButton(canvas, kEntries[i].name, kEntries[i].tile, {0.5f, 0.5f}, {x, y},
+                       {kSelectionTile, kSelectionTile}, s, "LoadScene", kEntries[i].scene);
     tile->gameObject()->AddComponent<ScaleBtnEffect>();  // the idle pulse (the padlock with it)
     screen->Btns.emplace_back(tile->gameObject());
     if (!kEntries[i].lockable) continue;
     // The padlock lies over its tile and takes the tap first.
-    eng::Button* lock = kit::AddButton(tile->gameObject(), "Lock", "ui/lock.svg", {0.5f, 0.5f},
-                                       {0, 0}, {kTile, kTile}, s, "Open_WatchPopUP", ++lockNumber);
+    eng::Button* lock =
+        kit::AddButton(tile->gameObject(), "Lock", "ui/lock.svg", {0.5f, 0.5f}, {0, 0},
+                       {kSelectionTile, kSelectionTile}, s, "Open_WatchPopUP", ++lockNumber);
     screen->LockItems.emplace_back(lock->gameObject());
   }
 

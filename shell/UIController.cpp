@@ -209,20 +209,20 @@ void UIController::ClosePopupAnimation(eng::AnimatedPanel* Popup, bool WanttoOff
 // ---- delayed actions ----
 
 namespace {
-eng::Routine WaitThen(float times, std::function<void()> after) {
+eng::Routine HubWaitThen(float times, std::function<void()> after) {
   co_await eng::WaitForSeconds{times};
   if (after) after();
 }
 }  // namespace
 
 void UIController::StartDelay(float times, std::function<void()> after) {
-  StartCoroutine(WaitThen(times, std::move(after)));
+  StartCoroutine(HubWaitThen(times, std::move(after)));
 }
 
 void UIController::StartDelay(float times, std::function<void()> before,
                               std::function<void()> after) {
   if (before) before();
-  StartCoroutine(WaitThen(times, std::move(after)));
+  StartCoroutine(HubWaitThen(times, std::move(after)));
 }
 
 void UIController::DelayOpen(std::function<void()> newAction, float times) {

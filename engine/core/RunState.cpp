@@ -5,23 +5,23 @@
 namespace eng {
 namespace {
 
-struct Entry {
+struct ResetEntry {
   std::string name;
   RunState::Fn reset;
   RunState::Phase phase;
 };
 
 // Built on first use: registrations run during static initialisation, in any order of files.
-std::vector<Entry>& Entries() {
-  static auto* v = new std::vector<Entry>;
+std::vector<ResetEntry>& Entries() {
+  static auto* v = new std::vector<ResetEntry>;
   return *v;
 }
 
 // A copy, so a reset that registers another one cannot disturb the walk.
-std::vector<Entry> Ordered() {
-  std::vector<Entry> out = Entries();
+std::vector<ResetEntry> Ordered() {
+  std::vector<ResetEntry> out = Entries();
   std::stable_sort(out.begin(), out.end(),
-                   [](const Entry& a, const Entry& b) { return a.phase < b.phase; });
+                   [](const ResetEntry& a, const ResetEntry& b) { return a.phase < b.phase; });
   return out;
 }
 
@@ -33,13 +33,13 @@ bool RunState::Register(std::string name, Fn reset, Phase phase) {
 }
 
 void RunState::ResetAll() {
-  for (const Entry& e : Ordered())
+  for (const ResetEntry& e : Ordered())
     if (e.reset) e.reset();
 }
 
 std::vector<std::string> RunState::Names() {
   std::vector<std::string> out;
-  for (const Entry& e : Ordered()) out.push_back(e.name);
+  for (const ResetEntry& e : Ordered()) out.push_back(e.name);
   return out;
 }
 

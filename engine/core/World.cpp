@@ -14,7 +14,7 @@
 namespace eng {
 namespace {
 
-constexpr double kEps = 1e-6;
+constexpr double kWorldEps = 1e-6;
 
 // Pre-order walk of an object and its descendants.
 template <class F>
@@ -430,9 +430,9 @@ bool World::Ready(const RoutineEntry& e) const {
     case WaitKind::Frame:
       return Time::frameCount() > pr.frame;
     case WaitKind::Scaled:
-      return Time::timeExact() + kEps >= pr.until;
+      return Time::timeExact() + kWorldEps >= pr.until;
     case WaitKind::Real:
-      return Time::realtimeExact() + kEps >= pr.until;
+      return Time::realtimeExact() + kWorldEps >= pr.until;
     case WaitKind::Until:
       return !pr.condition || pr.condition();
     case WaitKind::Child:
@@ -502,7 +502,7 @@ bool World::IsInvoking(const Component* target, std::string_view op) const {
 }
 
 void World::RunDelayedCalls() {
-  double now = Time::timeExact() + kEps;
+  double now = Time::timeExact() + kWorldEps;
   std::vector<size_t> due;
   for (size_t i = 0; i < delayed_.size(); ++i)
     if (!delayed_[i].dead && delayed_[i].at <= now) due.push_back(i);

@@ -35,7 +35,7 @@
 namespace eng {
 namespace {
 
-constexpr double kEps = 1e-9;
+constexpr double kRunnerEps = 1e-9;
 // Headless runs start their UTC clock here, so that runs repeat exactly.
 constexpr double kHeadlessUtcStart = 1767225600.0;  // 2026-01-01T00:00:00Z
 
@@ -51,7 +51,7 @@ struct SdlWindow {
   SDL_Rect view{0, 0, 0, 0};  // where the frame lands in the window, letterboxed
 };
 
-SdlWindow& W() {
+SdlWindow& RunnerWindow() {
   static SdlWindow w;
   return w;
 }
@@ -90,7 +90,7 @@ SDL_Rect Letterbox(int w, int h) {
 
 // A window point in the logical 1280×720 screen.
 Vector2 ToLogical(int x, int y) {
-  const SDL_Rect& v = W().view;
+  const SDL_Rect& v = RunnerWindow().view;
   if (v.w <= 0 || v.h <= 0) return {static_cast<float>(x), static_cast<float>(y)};
   return {static_cast<float>(x - v.x) * Graphics::kWidth / static_cast<float>(v.w),
           static_cast<float>(y - v.y) * Graphics::kHeight / static_cast<float>(v.h)};
@@ -226,7 +226,7 @@ bool Runner::InitWindow() {
               << " (use --headless to run without a display)\n";
     return false;
   }
-  auto& w = W();
+  auto& w = RunnerWindow();
   // The size and full-screen state of the last run; a stored size larger than the display's
   // usable area shrinks to fit it.
   int width = window_.width(), height = window_.height();
@@ -375,14 +375,15 @@ void Runner::Execute(const ScriptCommand& c) {
 }
 
 void Runner::RunDue(double now) {
-  while (next_ < script_.size() && script_[next_].time <= now + kEps) Execute(script_[next_++]);
+  while (next_ < script_.size() && script_[next_].time <= now + kRunnerEps)
+    Execute(script_[next_++]);
   for (auto& g : gestures_) {
     double span = std::max(1e-9, g.end - g.start);
     float f = static_cast<float>(std::clamp((now - g.start) / span, 0.0, 1.0));
     if (g.drag) Input::QueuePointerMove({Lerp(g.x1, g.x2, f), Lerp(g.y1, g.y2, f)});
-    if (now + kEps >= g.end) Input::QueuePointerUp();
+    if (now + kRunnerEps >= g.end) Input::QueuePointerUp();
   }
-  std::erase_if(gestures_, [now](const Gesture& g) { return now + kEps >= g.end; });
+  std::erase_if(gestures_, [now](const Gesture& g) { return now + kRunnerEps >= g.end; });
 }
 
 // A real game controller as the game's pads: the first free pad number on connection, the
@@ -558,7 +559,7 @@ void Runner::PumpWindowEvents() {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             // Only the size the player gave the window is kept, not a full-screen or
             // maximised one.
-            if ((SDL_GetWindowFlags(W().window) &
+            if ((SDL_GetWindowFlags(RunnerWindow().window) &
                  (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) == 0 &&
                 !window_.fullScreen())
               window_.SetWindowedSize(e.window.data1, e.window.data2);
@@ -574,7 +575,7 @@ void Runner::PumpWindowEvents() {
 }
 
 void Runner::Present() {
-  auto& w = W();
+  auto& w = RunnerWindow();
   if (!w.window) return;
   // Full screen as F11 or the game asked; the cursor as the game and the idle time say.
   bool full = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -640,7 +641,7 @@ void Runner::Step() {
   // drawn (drawing changes nothing, and it is most of a headless frame's cost).
   double next = Time::realtimeExact() + dt;
   gDrawThisFrame = !options_.headless;
-  for (size_t i = next_; i < script_.size() && script_[i].time <= next + kEps; ++i)
+  for (size_t i = next_; i < script_.size() && script_[i].time <= next + kRunnerEps; ++i)
     if (script_[i].kind == ScriptCommand::Kind::Screenshot) gDrawThisFrame = true;
   World::Get().Frame(dt);
   for (auto& path : screenshots_) {
@@ -661,7 +662,8 @@ void Runner::Step() {
         1.0 / fps - static_cast<double>(spent) / static_cast<double>(SDL_GetPerformanceFrequency());
     if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
   }
-  if (Application::QuitRequested() || (stopAt_ > 0 && Time::realtimeExact() + kEps >= stopAt_))
+  if (Application::QuitRequested() ||
+      (stopAt_ > 0 && Time::realtimeExact() + kRunnerEps >= stopAt_))
     finished_ = true;
 }
 
@@ -700,7 +702,7 @@ void Runner::Stop() {
   PlayerPrefs::Close();
   Audio::Shutdown();
   Haptics::Shutdown();
-  auto& w = W();
+  auto& w = RunnerWindow();
   if (w.window) SDL_DestroyWindow(w.window);
   w = SdlWindow{};
   Trace::Close();

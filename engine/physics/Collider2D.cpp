@@ -10,7 +10,7 @@
 namespace eng {
 namespace {
 
-std::vector<Collider2D*>& Registry() {
+std::vector<Collider2D*>& Collider2DRegistry() {
   static auto* all = new std::vector<Collider2D*>();
   return *all;
 }
@@ -18,16 +18,16 @@ std::vector<Collider2D*>& Registry() {
 }  // namespace
 
 Collider2D::Collider2D() {
-  Registry().push_back(this);
+  Collider2DRegistry().push_back(this);
   Physics::Install();
 }
 
 Collider2D::~Collider2D() {
-  auto& all = Registry();
+  auto& all = Collider2DRegistry();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
-const std::vector<Collider2D*>& Collider2D::All() { return Registry(); }
+const std::vector<Collider2D*>& Collider2D::All() { return Collider2DRegistry(); }
 
 int Collider2D::layer() const { return gameObject() ? gameObject()->layer : 0; }
 

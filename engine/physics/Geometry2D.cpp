@@ -6,7 +6,7 @@
 namespace eng::geom {
 namespace {
 
-constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kInfinity2D = std::numeric_limits<float>::infinity();
 constexpr float kTouch = 1e-6f;
 
 float Dot(Vector2 a, Vector2 b) { return Vector2::Dot(a, b); }
@@ -66,7 +66,7 @@ bool Shape2D::Ray(Vector2 o, Vector2 d, float maxDistance, float& t, Vector2& no
   }
   Vector2 lo = Local(*this, o);
   Vector2 ld{Dot(d, ax), Dot(d, ay)};
-  float tmin = -kInf, tmax = kInf;
+  float tmin = -kInfinity2D, tmax = kInfinity2D;
   int enter = -1;
   const float lov[2] = {lo.x, lo.y}, ldv[2] = {ld.x, ld.y}, hv[2] = {half.x, half.y};
   for (int i = 0; i < 2; ++i) {

@@ -9,7 +9,7 @@
 namespace eng {
 namespace {
 
-std::vector<Rigidbody*>& Registry() {
+std::vector<Rigidbody*>& RigidbodyRegistry() {
   static auto* all = new std::vector<Rigidbody*>();
   return *all;
 }
@@ -17,16 +17,16 @@ std::vector<Rigidbody*>& Registry() {
 }  // namespace
 
 Rigidbody::Rigidbody() {
-  Registry().push_back(this);
+  RigidbodyRegistry().push_back(this);
   Physics::Install();
 }
 
 Rigidbody::~Rigidbody() {
-  auto& all = Registry();
+  auto& all = RigidbodyRegistry();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
-const std::vector<Rigidbody*>& Rigidbody::All() { return Registry(); }
+const std::vector<Rigidbody*>& Rigidbody::All() { return RigidbodyRegistry(); }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
   if (isKinematic) return;

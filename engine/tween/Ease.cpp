@@ -43,7 +43,7 @@ struct NamedInfo {
   std::optional<Ease> curve;  // empty for spring and punch, which have their own formulas
 };
 
-constexpr std::array<NamedInfo, kNamedEaseCount> kNamed = {{
+constexpr std::array<NamedInfo, kNamedEaseCount> kNamedEases = {{
     {"easeInQuad", Ease::InQuad},
     {"easeOutQuad", Ease::OutQuad},
     {"easeInOutQuad", Ease::InOutQuad},
@@ -86,7 +86,7 @@ float Spring(float t) {
 
 // Values cast in from outside 0..32 fall back to linear rather than reading past the table.
 const NamedInfo& Info(NamedEase ease) {
-  return kNamed[static_cast<size_t>(NamedEaseIndex(NamedEaseFromIndex(NamedEaseIndex(ease))))];
+  return kNamedEases[static_cast<size_t>(NamedEaseIndex(NamedEaseFromIndex(NamedEaseIndex(ease))))];
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
@@ -211,7 +211,7 @@ std::string_view NamedEaseName(NamedEase ease) { return Info(ease).name; }
 
 std::optional<NamedEase> NamedEaseFromName(std::string_view name) {
   for (int i = 0; i < kNamedEaseCount; ++i) {
-    if (SameIgnoringCase(kNamed[i].name, name)) return static_cast<NamedEase>(i);
+    if (SameIgnoringCase(kNamedEases[i].name, name)) return static_cast<NamedEase>(i);
   }
   return std::nullopt;
 }

@@ -37,7 +37,7 @@ constexpr int kMatchSound = 11;
 // Only the first six faces are dealt.
 constexpr size_t kFacesDealt = 6;
 
-void Note(const char* event, nlohmann::ordered_json fields = nlohmann::ordered_json::object()) {
+void CardNote(const char* event, nlohmann::ordered_json fields = nlohmann::ordered_json::object()) {
   nlohmann::ordered_json record = {{"event", event}};
   record.update(fields);
   eng::Trace::Emit("cards", std::move(record));
@@ -84,7 +84,7 @@ void FlipCardController::Start() {
   cards = level.cards;
   totalNumberOfCards = std::min<int>(level.totalNumberOfCards, static_cast<int>(cards.size()));
   if (level.levelObject) level.levelObject->SetActive(true);
-  Note("level", {{"level", levelNumber}, {"cards", totalNumberOfCards}});
+  CardNote("level", {{"level", levelNumber}, {"cards", totalNumberOfCards}});
 
   const std::string scene = eng::SceneManager::activeSceneName();
   ByteBrewAnalytics::With([&](ByteBrewAnalytics& a) { a.LevelStarted(scene); });
@@ -178,7 +178,7 @@ eng::Routine FlipCardController::FlipCard(eng::GameObject* InteryCard) {
     secondCard = InteryCard;
   card->isCardFlip = true;
   stopController = true;
-  Note("flip", {{"card", InteryCard->name}, {"tag", card->cardTag}});
+  CardNote("flip", {{"card", InteryCard->name}, {"tag", card->cardTag}});
 
   eng::Ref<FlipCardController> self(this);
   eng::Tween::Rotate(card->transform(), {0, flipAngleNew, 0}, flipCardTime).OnComplete([self] {
@@ -199,7 +199,7 @@ void FlipCardController::CheckCardMatchOrNot() {
   if (first && second && first->cardTag == second->cardTag) {
     eng::Debug::Log("Card Match");
     PreSounds::Play(kMatchSound);
-    Note("match", {{"cards", pair}, {"tag", first->cardTag}});
+    CardNote("match", {{"cards", pair}, {"tag", first->cardTag}});
     stopController = false;
     firstCard = nullptr;
     secondCard = nullptr;
@@ -209,7 +209,7 @@ void FlipCardController::CheckCardMatchOrNot() {
   PreAction::ShakeCameraPostion(0.3f, 0.1f, false);
   eng::Debug::Log("Card Not Match");
   PreSounds::Play(kMismatchSound);
-  Note("mismatch", {{"cards", pair}});
+  CardNote("mismatch", {{"cards", pair}});
   StartCoroutine(TurnBack(first, second));
 }
 
@@ -232,9 +232,10 @@ eng::Routine FlipCardController::TurnBack(eng::Ref<Card> first, eng::Ref<Card> s
     self->stopController = false;
     self->firstCard = nullptr;
     self->secondCard = nullptr;
-    Note("turnback",
-         {{"cards",
-           {first ? first->gameObject()->name : "", second ? second->gameObject()->name : ""}}});
+    CardNote(
+        "turnback",
+        {{"cards",
+          {first ? first->gameObject()->name : "", second ? second->gameObject()->name : ""}}});
   };
   if (second)
     eng::Tween::Rotate(second->transform(), down, flipCardTime).OnComplete(secondDown);
@@ -275,7 +276,7 @@ eng::Routine FlipCardController::MoveCardEffectStart() {
     co_await eng::WaitForSeconds{i + 1 < cards.size() ? kDealGap : kDealFlight};
   }
   stopController = false;
-  Note("dealt", {{"cards", static_cast<int>(cards.size())}});
+  CardNote("dealt", {{"cards", static_cast<int>(cards.size())}});
 }
 
 void FlipCardController::Win() {
@@ -288,7 +289,7 @@ void FlipCardController::Win() {
   ByteBrewAnalytics::With([&](ByteBrewAnalytics& a) { a.LevelCompleted(scene); });
   eng::Debug::Log("Win");
   PreSounds::Play(kWinSound);
-  Note("win", {{"level", levelNumber}, {"next", next}});
+  CardNote("win", {{"level", levelNumber}, {"next", next}});
   if (UIController* hub = UIController::instace.get())
     hub->DelayOpen(
         [] {
@@ -302,7 +303,7 @@ void FlipCardController::Win() {
 void FlipCardController::TraceHomes(const char* event) {
   for (auto& card : cards)
     if (card)
-      Note(event, {{"card", card->gameObject()->name},
-                   {"tag", card->cardTag},
-                   {"home", Xyz(card->orginalPsotion)}});
+      CardNote(event, {{"card", card->gameObject()->name},
+                       {"tag", card->cardTag},
+                       {"home", Xyz(card->orginalPsotion)}});
 }

@@ -5,7 +5,7 @@
 #include "games/handgame/HandStage.h"
 
 namespace {
-constexpr eng::NamedEase kLinear = eng::NamedEase::Linear;
+constexpr eng::NamedEase kCountLinear = eng::NamedEase::Linear;
 constexpr float kHalfBeat = 0.3f;
 constexpr float kTilt = 20;
 }  // namespace
@@ -17,16 +17,16 @@ bool HandCount::BeatUp(int beat, const std::vector<std::shared_ptr<eng::Sprite>>
   eng::NamedTween::Stop(eng::GameObject::Find("Counting"));
   HandStage::Hide("Counting");
   tweens.LocalScale("Counting", 0, 0);
-  tweens.Rotations(leftHand, kTilt, kHalfBeat, 0, kLinear, secondHalfOp, game);
-  tweens.Rotations(rightHand, -kTilt, kHalfBeat, 0, kLinear, "", game);
+  tweens.Rotations(leftHand, kTilt, kHalfBeat, 0, kCountLinear, secondHalfOp, game);
+  tweens.Rotations(rightHand, -kTilt, kHalfBeat, 0, kCountLinear, "", game);
   return true;
 }
 
 void HandCount::BeatDown(iTweens& tweens, eng::GameObject* game) const {
-  tweens.ClrSlow("Counting", 1, kHalfBeat, 0, kLinear, "", game);
-  tweens.Scales("Counting", 1, 1, kHalfBeat, 0, kLinear, "", game);
-  tweens.Rotations(leftHand, 0, kHalfBeat, 0, kLinear, endOfBeatOp, game);
-  tweens.Rotations(rightHand, 0, kHalfBeat, 0, kLinear, "", game);
+  tweens.ClrSlow("Counting", 1, kHalfBeat, 0, kCountLinear, "", game);
+  tweens.Scales("Counting", 1, 1, kHalfBeat, 0, kCountLinear, "", game);
+  tweens.Rotations(leftHand, 0, kHalfBeat, 0, kCountLinear, endOfBeatOp, game);
+  tweens.Rotations(rightHand, 0, kHalfBeat, 0, kCountLinear, "", game);
 }
 
 bool HandCount::Finish(iTweens& tweens) {

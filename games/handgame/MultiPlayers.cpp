@@ -15,8 +15,9 @@
 #include "shell/SceneFlow.h"
 
 namespace {
-const HandCount kCount{"Hand1Player", "Hand2Player", "Player1Hand2Anim", "PlayerHandAnimAgain"};
-constexpr eng::NamedEase kLinear = eng::NamedEase::Linear;
+const HandCount kPlayersCount{"Hand1Player", "Hand2Player", "Player1Hand2Anim",
+                              "PlayerHandAnimAgain"};
+constexpr eng::NamedEase kPlayersLinear = eng::NamedEase::Linear;
 constexpr eng::NamedEase kElastic = eng::NamedEase::OutElastic;
 constexpr int kDecidedRounds = 3;
 
@@ -87,9 +88,11 @@ void MultiPlayers::Replay() {
   SceneFlow::LoadThroughLoading(scenes::kHandGameDuo);
 }
 
-void MultiPlayers::PlayerHandAnim() { kCount.BeatUp(countAnim, SpriteList, ITween, gameObject()); }
+void MultiPlayers::PlayerHandAnim() {
+  kPlayersCount.BeatUp(countAnim, SpriteList, ITween, gameObject());
+}
 
-void MultiPlayers::Player1Hand2Anim() { kCount.BeatDown(ITween, gameObject()); }
+void MultiPlayers::Player1Hand2Anim() { kPlayersCount.BeatDown(ITween, gameObject()); }
 
 void MultiPlayers::PlayerHandAnimAgain() {
   countAnim += 1;
@@ -138,7 +141,7 @@ void MultiPlayers::FinalDecsion() {
   if (result == HandRules::Result::Invalid) return;
   if (result == HandRules::Result::Draw) {
     if (!HandStage::SetPicture("FightText", Tie)) return;
-    ITween.ClrSlow("FightText", 1, 0.5f, 1, kLinear, "FinalTextShowForTie", gameObject());
+    ITween.ClrSlow("FightText", 1, 0.5f, 1, kPlayersLinear, "FinalTextShowForTie", gameObject());
     return;
   }
   bool first = result == HandRules::Result::FirstWins;
@@ -158,15 +161,15 @@ void MultiPlayers::FinalDecsion() {
                       RockVSSessore, SessoreVSPaper);
   if (!HandStage::SetPicture("FightText", outcome)) return;
   if (!HandStage::SetPicture("FinalText", first ? Player1Win : Player2Win)) return;
-  ITween.ClrSlow("FightText", 1, 0.5f, 1, kLinear, "FinalTextShow", gameObject());
+  ITween.ClrSlow("FightText", 1, 0.5f, 1, kPlayersLinear, "FinalTextShow", gameObject());
 }
 
 void MultiPlayers::FinalTextShow() {
-  ITween.ClrSlow("FightText", 0, 0.5f, 0.5f, kLinear, "ScoreStars", gameObject());
+  ITween.ClrSlow("FightText", 0, 0.5f, 0.5f, kPlayersLinear, "ScoreStars", gameObject());
 }
 
 void MultiPlayers::FinalTextShowForTie() {
-  ITween.ClrSlow("FightText", 0, 0.5f, 0.5f, kLinear, "ReAgainBtns", gameObject());
+  ITween.ClrSlow("FightText", 0, 0.5f, 0.5f, kPlayersLinear, "ReAgainBtns", gameObject());
 }
 
 void MultiPlayers::ScoreStars() {
@@ -190,7 +193,7 @@ void MultiPlayers::ScoreStars() {
   HandStage::PlaySound("FireworksSound");
   HandStage::PlayBurst();
   if (!HandStage::SetPicture("FinalText", player1 ? Player1Win : Player2Win)) return;
-  ITween.ClrSlow("FinalText", 1, 0.5f, 0.5f, kLinear, "FinalPopupBox", gameObject());
+  ITween.ClrSlow("FinalText", 1, 0.5f, 0.5f, kPlayersLinear, "FinalPopupBox", gameObject());
 }
 
 void MultiPlayers::ReAgainBtns() {
@@ -202,7 +205,7 @@ void MultiPlayers::ReAgainBtns() {
 
 void MultiPlayers::FinalPopupBox() {
   if (eng::GameObject* ad = AdBreak.get()) ad->SetActive(true);
-  ITween.ClrSlow("PopupBox", 1, 0.5f, 2.5f, kLinear, "FinalPopupBoxBtns", gameObject());
+  ITween.ClrSlow("PopupBox", 1, 0.5f, 2.5f, kPlayersLinear, "FinalPopupBoxBtns", gameObject());
 }
 
 void MultiPlayers::FinalPopupBoxBtns() {

@@ -12,20 +12,20 @@
 
 namespace {
 
-constexpr int kPlaceSound = 10;
+constexpr int kGridPlaceSound = 10;
 constexpr float kTwoPlayersHandOver = 0.2f;  // a player's mark -> the other player's turn
 constexpr float kComputerHandOver = 0.3f;    // the player's mark -> the computer's turn
 constexpr eng::Vector3 kMarkPunch{0.2f, 0.2f, 0.2f};
 constexpr float kMarkPunchTime = 0.2f;
 
-void SetActive(const eng::Ref<eng::GameObject>& o, bool on) {
+void GridSetActive(const eng::Ref<eng::GameObject>& o, bool on) {
   if (o) o->SetActive(on);
 }
 
 // Only the label of the winner stays visible.
 void ShowWinner(TicTacToe& game, const eng::Ref<eng::GameObject>& winner) {
-  for (auto* label : {&game.WinP1, &game.WinP2, &game.WinPC}) SetActive(*label, false);
-  SetActive(winner, true);
+  for (auto* label : {&game.WinP1, &game.WinP2, &game.WinPC}) GridSetActive(*label, false);
+  GridSetActive(winner, true);
 }
 
 }  // namespace
@@ -123,7 +123,7 @@ void Grid::DoPlayer1Pc() { StartCoroutine(CoDelayMove()); }
 
 // The start of each of the player's moves: the sound and haptic, the stop flag, the mark.
 void Grid::StartPlacing(const GameState& mark, int player) {
-  PreSounds::Play(kPlaceSound);
+  PreSounds::Play(kGridPlaceSound);
   PreVibration::VibrationType(1, false);
   TicTacToe::Instance()->stopMove = true;
   Place(mark, player);

@@ -18,16 +18,16 @@ namespace {
 
 constexpr int kButtonSound = 7;
 constexpr int kResultSound = 9;
-constexpr int kPlaceSound = 10;
+constexpr int kBoardPlaceSound = 10;
 constexpr float kFadeTime = 0.15f;
 constexpr float kDimmed = 0.5f;
 constexpr float kComputerThinks = 0.3f;    // the computer's turn -> its mark
 constexpr float kComputerHandBack = 0.4f;  // the computer's mark -> the player's turn
-constexpr float kResultPopupAfter = 1.3f;
+constexpr float kBoardResultPopupAfter = 1.3f;
 constexpr eng::Vector3 kLinePulse{0.15f, 0.15f, 0.15f};
 constexpr float kLinePulseTime = 0.4f;
 
-void SetActive(const eng::Ref<eng::GameObject>& o, bool on) {
+void BoardSetActive(const eng::Ref<eng::GameObject>& o, bool on) {
   if (o) o->SetActive(on);
 }
 
@@ -68,7 +68,7 @@ void FadeIcons(const std::vector<eng::Ref<eng::GameObject>>& icons, size_t count
 }
 
 void ShowIcon(const std::vector<eng::Ref<eng::GameObject>>& icons, int tool) {
-  if (tool >= 0 && tool < static_cast<int>(icons.size())) SetActive(icons[tool], true);
+  if (tool >= 0 && tool < static_cast<int>(icons.size())) BoardSetActive(icons[tool], true);
 }
 
 void HidePortrait(const eng::Ref<eng::Image>& img) {
@@ -217,7 +217,7 @@ Grid* TicTacToe::ChoiceGrid() {
 void TicTacToe::DoPcTurn() { StartCoroutine(CoDelayMove()); }
 
 eng::Routine TicTacToe::CoDelayMove() {
-  PreSounds::Play(kPlaceSound);
+  PreSounds::Play(kBoardPlaceSound);
   PreVibration::VibrationType(1, false);
   stopMove = true;
   co_await eng::WaitForSeconds{kComputerThinks};
@@ -226,9 +226,9 @@ eng::Routine TicTacToe::CoDelayMove() {
   cell->Place(cell->choiceStatePlayer2, 2);
   if (cell->CheckWinPlayer2()) {
     Note("win", {{"side", "pc"}, {"cell", cell->name()}});
-    SetActive(WinP1, false);
-    SetActive(WinP2, false);
-    SetActive(WinPC, true);
+    BoardSetActive(WinP1, false);
+    BoardSetActive(WinP2, false);
+    BoardSetActive(WinPC, true);
     isWin = true;
     eng::Debug::Log("Pc Win");
     const std::string scene = eng::SceneManager::activeSceneName();
@@ -267,14 +267,14 @@ void TicTacToe::DrawPopup() {
   EndOfMatch();
   Show(draw_Pop);
   PreSounds::Play(kResultSound);
-  Invoke("delayFailed", kResultPopupAfter);
+  Invoke("delayFailed", kBoardResultPopupAfter);
 }
 
 void TicTacToe::Win() {
   EndOfMatch();
   Show(playerWin_Pop);
   PreSounds::Play(kResultSound);
-  Invoke("delayFailed", kResultPopupAfter);
+  Invoke("delayFailed", kBoardResultPopupAfter);
   stopMove = true;
   SetLine();
 }
