@@ -70,11 +70,43 @@ struct State {
   int picturesMade = 0;
   bool lazyPictures = true;
   bool decodeAhead = false;
+  // A camera's solid-colour clear not written yet: the first drawing after it writes it first,
+  // unless that drawing covers all of it with opaque pixels (a full-screen picture), which
+  // makes the clear a wasted pass over the frame.
+  bool clearPending = false;
+  SDL_Rect clearRect{};
+  uint32_t clearColour = 0;
 };
 
 State& S() {
   static State* s = new State;
   return *s;
+}
+
+// Writes the pending camera clear, if any. Everything that writes the frame's pixels, or hands
+// them out, calls this first.
+void WritePendingClear() {
+  State& s = S();
+  if (!s.clearPending) return;
+  s.clearPending = false;
+  const SDL_Rect& r = s.clearRect;
+  auto* frame = static_cast<uint32_t*>(s.frame->pixels);
+  const int pitch = s.frame->pitch / 4;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    FrameBuffer::FillWords(frame + static_cast<size_t>(y) * pitch + r.x, static_cast<size_t>(r.w),
+                           s.clearColour);
+}
+
+// A drawing about to make every pixel of [x0, x1) x [y0, y1) opaque, whatever was there: a
+// pending clear inside it is dropped, any other is written.
+void CoverPendingClear(int x0, int y0, int x1, int y1) {
+  State& s = S();
+  if (!s.clearPending) return;
+  const SDL_Rect& r = s.clearRect;
+  if (x0 <= r.x && y0 <= r.y && x1 >= r.x + r.w && y1 >= r.y + r.h)
+    s.clearPending = false;
+  else
+    WritePendingClear();
 }
 
 // Warm, from the upper left front; the ambient share keeps faces turned away from it bright
@@ -375,11 +407,15 @@ void Graphics::Shutdown() {
 
 bool Graphics::ready() { return S().renderer != nullptr; }
 SDL_Renderer* Graphics::renderer() { return S().renderer; }
-SDL_Surface* Graphics::frame() { return S().frame; }
+SDL_Surface* Graphics::frame() {
+  WritePendingClear();
+  return S().frame;
+}
 
 FrameBuffer& Graphics::frameBuffer() {
   State& s = S();
   if (!s.renderer) Init();
+  WritePendingClear();
   if (s.renderer) SDL_RenderFlush(s.renderer);
   return s.fb;
 }
@@ -844,10 +880,15 @@ void BlitUpright(const Texture& tex, const SDL_Rect& src, const SDL_FRect& at, b
   SDL_RenderFlush(s.renderer);
 
   const std::vector<uint32_t>& texels = Premultiplied(tex);
+  const Tint tn(tint);
+  // An opaque picture drawn at full alpha makes every pixel it touches opaque, filtered or not.
+  if (tex.opaque && tn.a == 256)
+    CoverPendingClear(x0, y0, x1, y1);
+  else
+    WritePendingClear();
   static std::vector<Tap> cols, rows;
   SampleTaps(cols, x0, x1, dst.x, dst.w, sr.x, sr.w, flipX);
   SampleTaps(rows, y0, y1, dst.y, dst.h, sr.y, sr.h, flipY);
-  const Tint tn(tint);
   const bool tinted = tn.on;
   const int fpitch = s.frame->pitch / 4;
   auto* frame = static_cast<uint32_t*>(s.frame->pixels);
@@ -903,6 +944,7 @@ void FillParallelogram(const Texture& tex, const SDL_Rect& src, Vector2 o, Vecto
   if (!ts || !s.frame || std::fabs(det) < 1e-6f) return;
   SDL_Rect sr = src, whole{0, 0, ts->w, ts->h};
   if (!SDL_IntersectRect(&sr, &whole, &sr)) return;
+  WritePendingClear();
   SDL_RenderFlush(s.renderer);
 
   float xs[4] = {o.x, o.x + eu.x, o.x + ev.x, o.x + eu.x + ev.x};
@@ -1027,6 +1069,7 @@ void Graphics::DrawQuad(const Texture& tex, const SDL_Rect* src, const Vector2 c
       SDL_FRect dst{std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[3].y),
                     std::fabs(eu.x), std::fabs(ev.y)};
       int flip = (eu.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (ev.y < 0 ? SDL_FLIP_VERTICAL : 0);
+      WritePendingClear();
       if (flip == 0)
         SDL_RenderCopyF(S().renderer, t, &r, &dst);
       else
@@ -1082,6 +1125,13 @@ void FillFrameRects(const SDL_Rect* rects, int n, Color c) {
   SDL_Color k = ToSdl(c);
   if (k.a == 0) return;
   SDL_RenderFlush(s.renderer);  // what the renderer has queued lands first
+  if (n == 1 && k.a == 255) {
+    SDL_Rect r;
+    if (SDL_IntersectRect(&rects[0], &s.clip, &r))
+      CoverPendingClear(r.x, r.y, r.x + r.w, r.y + r.h);
+  } else {
+    WritePendingClear();
+  }
   auto* frame = static_cast<uint32_t*>(s.frame->pixels);
   const int pitch = s.frame->pitch / 4;
   const uint32_t a = k.a, inv = 255 - a;
@@ -1134,6 +1184,7 @@ void Graphics::FillRect(const SDL_FRect& r, Color c) {
   if (gFillPath == FillPath::Renderer) {
     SDL_Color k = ToSdl(c);
     SDL_SetRenderDrawColor(rd, k.r, k.g, k.b, k.a);
+    WritePendingClear();
     SDL_RenderFillRectF(rd, &r);
     return;
   }
@@ -1321,6 +1372,7 @@ void Graphics::DrawTriangles(const SDL_Vertex* vertices, int count, const Textur
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
   }
+  WritePendingClear();
   SDL_RenderGeometry(rd, t, vertices, count - count % 3, nullptr, 0);
 }
 
@@ -1329,6 +1381,7 @@ void Graphics::ClearColor(Color c) {
   if (!rd) return;
   SDL_Color k = ToSdl(c);
   SDL_SetRenderDrawColor(rd, k.r, k.g, k.b, k.a);
+  WritePendingClear();
   SDL_RenderClear(rd);
 }
 
@@ -1342,6 +1395,7 @@ void Graphics::SetClip(const SDL_Rect* r) {
 bool Graphics::SavePNG(const std::string& path) {
   State& s = S();
   if (!s.renderer) return false;
+  WritePendingClear();
   SDL_RenderFlush(s.renderer);
   // Encoded in memory first, then written with every step checked: the picture library does
   // not report a failing close, so a full disk would pass for a saved picture.
@@ -1471,9 +1525,13 @@ void Graphics::RenderFrame() {
     const SDL_Rect pr = cam->pixelRectInt();
     SetClip(&vis);
     if (cam->clearFlags == CameraClearFlags::SolidColor) {
-      Color c = cam->backgroundColor;
-      c.a = 1;
-      FillFrameRects(&vis, 1, c);
+      // Left pending: a full-screen opaque picture drawn first makes it needless.
+      WritePendingClear();
+      SDL_RenderFlush(s.renderer);
+      const SDL_Color k = ToSdl(cam->backgroundColor);
+      s.clearPending = true;
+      s.clearRect = vis;
+      s.clearColour = 0xFF000000u | uint32_t{k.r} << 16 | uint32_t{k.g} << 8 | k.b;
     }
 
     // Every camera draws the 3D meshes on the layers it sees: perspective for the 3D scenes,
@@ -1512,6 +1570,7 @@ void Graphics::RenderFrame() {
                                   [&o](const Overlay& x) { return x.id == o.id; });
     if (stillThere && o.draw) o.draw();
   }
+  WritePendingClear();
   SDL_RenderFlush(s.renderer);
 }
 

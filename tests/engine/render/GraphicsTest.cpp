@@ -66,6 +66,45 @@ TEST_F(GraphicsTest, CamerasClearToTheirColourAndSkipLayersOutsideTheirMask) {
   EXPECT_TRUE(Near(PixelAt(300, 360), Color::Hex(0x66BB6A)));
 }
 
+// A camera's clear is left out only under an opaque picture that covers all of it: around a
+// smaller picture, under a half-clear one and with nothing drawn, the clear colour shows, never
+// the frame before.
+TEST_F(GraphicsTest, ACameraClearIsLeftOutOnlyUnderAnOpaquePictureCoveringIt) {
+  const Color green = Color::Hex(0x66BB6A), red = Color::Hex(0xE53935);
+  struct Case {
+    const char* label;
+    bool drawn;
+    Vector2 scale;  // in world units; the whole frame is about 17.8 x 10
+    float alpha;
+    Color corner, centre;  // at (5, 5), outside the smaller picture, and in the middle
+  } cases[] = {
+      {"opaque over the whole frame", true, {20, 12}, 1, red, red},
+      {"opaque with a margin", true, {10, 5}, 1, green, red},
+      {"half clear over the whole frame",
+       true,
+       {20, 12},
+       0.5f,
+       Color::Lerp(green, red, 0.5f),
+       Color::Lerp(green, red, 0.5f)},
+      {"nothing drawn", false, {1, 1}, 1, green, green},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    World::Get().Clear();
+    Camera* cam = OrthoCamera();
+    cam->backgroundColor = green;
+    if (c.drawn) {
+      SpriteRenderer* sr = Square("picture", {0, 0, 0}, Color(red.r, red.g, red.b, c.alpha), 0);
+      sr->transform()->setLocalScale({c.scale.x, c.scale.y, 1});
+    }
+    Graphics::RenderFrame();
+    Graphics::ClearColor(Color::Hex(0xFF00FF));  // what something else left in the frame
+    Graphics::RenderFrame();
+    EXPECT_TRUE(Near(PixelAt(5, 5), c.corner, 0.02f));
+    EXPECT_TRUE(Near(PixelAt(640, 360), c.centre, 0.02f));
+  }
+}
+
 TEST_F(GraphicsTest, NoCameraShowsSkyBlueAndOverlaysDrawByPriority) {
   std::vector<int> order;
   int a = Graphics::AddOverlay(1000, [&] { order.push_back(1000); });
