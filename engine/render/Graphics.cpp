@@ -828,6 +828,18 @@ struct Filter4 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i any = _mm_or_si128(_mm_or_si128(t00, t01), _mm_or_si128(t10, t11));
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, zero)) == 0xFFFF) return;  // all four clear
+    if (!tinted) {
+      // Each pixel inside a flat opaque patch of the picture (most of a cartoon): its texel.
+      const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+      const __m128i flat =
+          _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(t00, t01), _mm_cmpeq_epi32(t00, t10)),
+                        _mm_and_si128(_mm_cmpeq_epi32(t00, t11),
+                                      _mm_cmpeq_epi32(_mm_and_si128(t00, alpha), alpha)));
+      if (_mm_movemask_epi8(flat) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), t00);
+        return;
+      }
+    }
     __m128i wxLo, wxHi, wyLo, wyHi;
     Spread(wx, wxLo, wxHi);
     Spread(wy, wyLo, wyHi);
@@ -1019,17 +1031,18 @@ void FillParallelogram(const Texture& tex, const SDL_Rect& src, Vector2 o, Vecto
       if ((std::min(fu, u3) >> 16) >= minX && (std::max(fu, u3) >> 16) < maxX &&
           (std::min(fv, v3) >> 16) >= minY && (std::max(fv, v3) >> 16) < maxY) {
         // Inside the picture: each pixel's texel pairs, above and below, are two 8-byte loads.
-        __m128i up[4], down[4];
-        for (int k = 0; k < 4; ++k) {
-          const int32_t u = fu + k * dfu, v = fv + k * dfv;
-          const uint32_t* t = texels + static_cast<size_t>(v >> 16) * pitch + (u >> 16);
-          up[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t));
-          down[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + pitch));
-        }
-        const __m128i u01 = _mm_unpacklo_epi32(up[0], up[1]),
-                      u23 = _mm_unpacklo_epi32(up[2], up[3]);
-        const __m128i d01 = _mm_unpacklo_epi32(down[0], down[1]),
-                      d23 = _mm_unpacklo_epi32(down[2], down[3]);
+        auto at = [&](int k) {
+          return texels + static_cast<size_t>((fv + k * dfv) >> 16) * pitch +
+                 ((fu + k * dfu) >> 16);
+        };
+        auto pair = [](const uint32_t* t) {
+          return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t));
+        };
+        const uint32_t *p0 = at(0), *p1 = at(1), *p2 = at(2), *p3 = at(3);
+        const __m128i u01 = _mm_unpacklo_epi32(pair(p0), pair(p1)),
+                      u23 = _mm_unpacklo_epi32(pair(p2), pair(p3));
+        const __m128i d01 = _mm_unpacklo_epi32(pair(p0 + pitch), pair(p1 + pitch)),
+                      d23 = _mm_unpacklo_epi32(pair(p2 + pitch), pair(p3 + pitch));
         const __m128i us = _mm_set_epi32(u3, fu + 2 * dfu, fu + dfu, fu);
         const __m128i vs = _mm_set_epi32(v3, fv + 2 * dfv, fv + dfv, fv);
         filter(row + x, _mm_unpacklo_epi64(u01, u23), _mm_unpackhi_epi64(u01, u23),
