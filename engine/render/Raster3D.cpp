@@ -2,6 +2,7 @@
 
 #include "engine/core/RunState.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -588,10 +589,15 @@ void RasterMesh(FrameBuffer& fb, const Mesh& mesh, const std::vector<Vector3>& v
       sc.lightFront[i] = lightFactor(wn);
       if (mat.doubleSided) sc.lightBack[i] = lightFactor(-wn);
     }
-  } else if (lit) {
+  }
+  // Face normals come from world positions; a skinned mesh is posed in world space already.
+  const Matrix4x4 identity;
+  const bool inWorld = std::equal(std::begin(model.m), std::end(model.m), std::begin(identity.m));
+  if (lit && !smooth && !inWorld) {
     sc.world.resize(nv);
     for (size_t i = 0; i < nv; ++i) sc.world[i] = model.MultiplyPoint(vertices[i]);
   }
+  const std::vector<Vector3>& world = inWorld ? vertices : sc.world;
 
   const Color mc = mat.color;
   const int* tri = mesh.triangles.data();
@@ -616,8 +622,7 @@ void RasterMesh(FrameBuffer& fb, const Mesh& mesh, const std::vector<Vector3>& v
     uint32_t idx[3] = {i0, i1, i2};
     Vector3 faceLight{1, 1, 1};
     if (lit && !smooth) {
-      Vector3 n =
-          Vector3::Cross(sc.world[i1] - sc.world[i0], sc.world[i2] - sc.world[i0]).Normalized();
+      Vector3 n = Vector3::Cross(world[i1] - world[i0], world[i2] - world[i0]).Normalized();
       if (mirrored != !front) n = -n;
       faceLight = lightFactor(n);
     }
