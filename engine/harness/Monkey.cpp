@@ -824,13 +824,13 @@ int MonkeyMain(int argc, const char* const* argv, const MonkeyOptions& defaults)
     }
   }
   if (o.scene != "all" || !o.replay.empty()) return RunMonkey(o);
-  // Every scene of the build list in turn, the events shared out evenly.
+  // Every scene of the build list in turn, the events shared out evenly; the first scenes take
+  // one more each for the remainder, so the scenes together play exactly the events asked for.
   int count = SceneManager::sceneCountInBuildSettings();
-  long share = count > 0 ? std::max(1L, o.events / count) : 0;
   for (int i = 0; i < count; ++i) {
     MonkeyOptions q = o;
     q.scene = std::to_string(i);
-    q.events = share;
+    q.events = std::max(1L, o.events / count + (i < o.events % count ? 1 : 0));
     if (int rc = RunMonkey(q); rc != 0) return rc;
   }
   return 0;
