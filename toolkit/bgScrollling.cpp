@@ -8,7 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
+#include <cstdio>
+#include <string_view>
 
 namespace {
 constexpr const char* kProperty = "_MainTex";
@@ -30,9 +31,10 @@ void bgScrollling::Start() {
 void bgScrollling::Update() {
   const float travelled = eng::Time::time() * speed;
   const float u = std::clamp(travelled - std::floor(travelled), 0.f, 1.f);
-  std::ostringstream line;
-  line << "X1 :" << u;
-  eng::Debug::Log(line.str());
+  // The text a stream would print ("%g"), made without the heap: this runs every frame.
+  char line[32];
+  const int n = std::snprintf(line, sizeof line, "X1 :%g", u);
+  eng::Debug::Log(std::string_view(line, n > 0 ? static_cast<size_t>(n) : 0));
   SetOffset({u, 0});
 }
 

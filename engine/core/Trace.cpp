@@ -38,7 +38,10 @@ void LogLine(const char* level, std::string_view text) {
   if (!S().quiet) {
     std::cerr << "[" << level << "] " << text << "\n";
   }
-  Trace::Emit("log", {{"level", level}, {"text", std::string(text)}});
+  // The record is built only for a trace that takes it: a game that logs every frame costs no
+  // memory otherwise.
+  if (S().file || S().capturing)
+    Trace::Emit("log", {{"level", level}, {"text", std::string(text)}});
 }
 
 }  // namespace

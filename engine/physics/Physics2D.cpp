@@ -6,7 +6,6 @@
 #include "engine/physics/Geometry.h"
 
 #include <algorithm>
-#include <map>
 
 namespace eng {
 namespace {
@@ -40,10 +39,19 @@ using Key = std::pair<uint64_t, uint64_t>;
 struct Pair {
   Ref<Collider2D> a, b;
 };
+// Overlapping pairs, sorted by key; kept vectors, so steps with overlaps allocate nothing once
+// warm.
+using Pairs = std::vector<std::pair<Key, Pair>>;
 
-std::map<Key, Pair>& Previous() {
-  static std::map<Key, Pair> pairs;
+Pairs& Previous() {
+  static Pairs pairs;
   return pairs;
+}
+
+bool Holds(const Pairs& pairs, const Key& key) {
+  auto it = std::lower_bound(pairs.begin(), pairs.end(), key,
+                             [](const auto& e, const Key& k) { return e.first < k; });
+  return it != pairs.end() && it->first == key;
 }
 
 [[maybe_unused]] const bool kPhysics2DReset = RunState::Register(
@@ -134,7 +142,8 @@ void Physics2D::Step(float dt) {
     shapes[i] = live[i]->worldShape();
     boxes[i] = shapes[i].Aabb();
   }
-  std::map<Key, Pair> now;
+  static Pairs now, old;
+  now.clear();
   for (size_t i = 0; i < live.size(); ++i) {
     if (!live[i]->isTrigger) continue;
     for (size_t j = 0; j < live.size(); ++j) {
@@ -143,13 +152,18 @@ void Physics2D::Step(float dt) {
       if (!geom::AabbOverlap(boxes[i], boxes[j]) || !geom::Overlap(shapes[i], shapes[j])) continue;
       Collider2D* a = live[i]->order_ < live[j]->order_ ? live[i] : live[j];
       Collider2D* b = a == live[i] ? live[j] : live[i];
-      now[{a->order_, b->order_}] = {a, b};
+      now.push_back({{a->order_, b->order_}, {a, b}});
     }
   }
-  std::map<Key, Pair> old = std::move(Previous());
-  Previous() = now;
+  // In key order, one entry a key (a key names both colliders, so equal keys are equal pairs).
+  std::sort(now.begin(), now.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  now.erase(std::unique(now.begin(), now.end(),
+                        [](const auto& x, const auto& y) { return x.first == y.first; }),
+            now.end());
+  old.swap(Previous());
+  Previous().assign(now.begin(), now.end());
   for (auto& [key, p] : old) {
-    if (now.count(key) || !p.a || !p.b) continue;
+    if (Holds(now, key) || !p.a || !p.b) continue;
     Deliver(p.a.get(), [&](Component* c) {
       if (p.b) c->OnTriggerExit2D(p.b.get());
     });
@@ -158,7 +172,7 @@ void Physics2D::Step(float dt) {
     });
   }
   for (auto& [key, p] : now) {
-    if (old.count(key) || !p.a || !p.b) continue;
+    if (Holds(old, key) || !p.a || !p.b) continue;
     Deliver(p.a.get(), [&](Component* c) {
       if (p.b) c->OnTriggerEnter2D(p.b.get());
     });

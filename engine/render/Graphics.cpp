@@ -60,6 +60,7 @@ struct State {
   bool fontOpenFailed = false;
   // Text cache: most recently used at the front.
   std::list<std::string> textOrder;
+  std::string textKey;  // RenderText's lookup key, kept for its capacity
   std::unordered_map<std::string,
                      std::pair<std::shared_ptr<Texture>, std::list<std::string>::iterator>>
       texts;
@@ -553,10 +554,19 @@ std::shared_ptr<Texture> Graphics::RenderText(const std::string& text, int pixel
   State& s = S();
   SDL_Color fill = ToSdl(color), ink = ToSdl(outline);
   outlinePx = std::max(outlinePx, 0);
-  std::string key = std::to_string(pixelSize) + '|' + std::to_string(outlinePx) + '|' +
-                    std::to_string(static_cast<int>(align)) + '|' +
-                    std::to_string(fill.r << 24 | fill.g << 16 | fill.b << 8 | fill.a) + '|' +
-                    std::to_string(ink.r << 24 | ink.g << 16 | ink.b << 8 | ink.a) + '|' + text;
+  // The key is built in a kept string, so a text drawn every frame finds its picture without
+  // taking memory from the heap, however long the text.
+  std::string& key = s.textKey;
+  key.clear();
+  for (long n :
+       {static_cast<long>(pixelSize), static_cast<long>(outlinePx), static_cast<long>(align),
+        static_cast<long>(fill.r << 24 | fill.g << 16 | fill.b << 8 | fill.a),
+        static_cast<long>(ink.r << 24 | ink.g << 16 | ink.b << 8 | ink.a)}) {
+    char digits[24];
+    key.append(digits, static_cast<size_t>(std::snprintf(digits, sizeof digits, "%ld", n)));
+    key += '|';
+  }
+  key += text;
   if (auto it = s.texts.find(key); it != s.texts.end()) {
     s.textOrder.splice(s.textOrder.begin(), s.textOrder, it->second.second);
     return it->second.first;

@@ -136,8 +136,10 @@ void ParticleSystem::DrawWorld(const Camera& cam) {
                             "particles/confetti_star.svg"};
     for (int i = 0; i < 3; ++i) pictures_[i] = Graphics::LoadTexture(files[i]);
   }
-  std::vector<SDL_Vertex> batch[3];
-  std::vector<SDL_Vertex> flat;  // shapes whose picture is missing
+  auto& batch = batch_;
+  auto& flat = flat_;
+  for (auto& b : batch) b.clear();
+  flat.clear();
   for (const Particle& p : particles_) {
     Vector3 s = cam.WorldToScreenPoint(p.position);
     if (!cam.orthographic && s.z < cam.nearClipPlane) continue;

@@ -79,6 +79,9 @@ class ParticleSystem : public Component, public WorldDrawable {
   uint64_t rng_ = 0;
   std::shared_ptr<Texture> pictures_[3];
   bool picturesLoaded_ = false;
+  // The drawing's vertex lists, kept so a steady frame of particles allocates nothing.
+  std::vector<SDL_Vertex> batch_[3];
+  std::vector<SDL_Vertex> flat_;  // shapes whose picture is missing
 };
 
 }  // namespace eng

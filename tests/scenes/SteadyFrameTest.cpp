@@ -7,6 +7,7 @@
 #include "duel/MeshDeformEffect.h"
 #include "engine/harness/Modules.h"
 #include "engine/render/Graphics.h"
+#include "scenes/GameScenes.h"
 #include "tests/support/Allocations.h"
 
 #include <functional>
@@ -65,7 +66,7 @@ TEST_P(SteadyFrames, AllocateNothingOver600Frames) {
 INSTANTIATE_TEST_SUITE_P(
     Screens, SteadyFrames,
     ::testing::Values(
-        SteadyCase{"MainMenu", 2,
+        SteadyCase{"MainMenu", scenes::kMainMenu,
                    [] {
                      play::Seconds(8);
                      // The twinkling stars make their one drawing copy the first
@@ -73,10 +74,24 @@ INSTANTIATE_TEST_SUITE_P(
                      DrawnFrames(120);
                    }},
         // The tiles' idle pulse runs on.
-        SteadyCase{"Selection", 3, [] { play::Seconds(2); }},
-        SteadyCase{"HandGameWaitingForAPick", 9, [] { play::Seconds(1); }},
+        SteadyCase{"Selection", scenes::kSelection, [] { play::Seconds(2); }},
+        SteadyCase{"HandGameWaitingForAPick", scenes::kHandGameSolo, [] { play::Seconds(1); }},
+        SteadyCase{"HandGameTwoPlayers", scenes::kHandGameDuo, [] { play::Seconds(1); }},
+        SteadyCase{"HandGameModes", scenes::kHandGameModes, [] { play::Seconds(2); }},
+        SteadyCase{"TicTacToe", scenes::kTicTacToe, [] { play::Seconds(2); }},
+        SteadyCase{"CardMatch", scenes::kCardMatch, [] { play::Seconds(2); }},
+        SteadyCase{"FindObjects", scenes::kFindObjects, [] { play::Seconds(2); }},
+        SteadyCase{"PaperToss", scenes::kPaperToss, [] { play::Seconds(2); }},
+        // The toys come into view one by one; each makes its one drawing copy the first time
+        // it shows.
+        SteadyCase{"ToyBox", scenes::kToyBox,
+                   [] {
+                     play::Seconds(2);
+                     DrawnFrames(600);
+                   }},
+        SteadyCase{"AdsDeveloper", scenes::kAdsDeveloper, [] { play::Seconds(2); }},
         // Player 1's rock beat scissors: the fighters wait for the slap tap.
-        SteadyCase{"DuelRoundWaitingForTheSlap", 5,
+        SteadyCase{"DuelRoundWaitingForTheSlap", scenes::kSlapDuel,
                    [] {
                      ReachTheSlap();
                      play::Seconds(1);
@@ -84,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The slap has landed and the next round waits for its picks while the face's dents
         // ease back and the head springs back.
         SteadyCase{
-            "DuelAfterTheSlapLanded", 5,
+            "DuelAfterTheSlapLanded", scenes::kSlapDuel,
             [] {
               ReachTheSlap();
               play::TapAt({640, 330});
