@@ -2,6 +2,8 @@
 # Installs the Debian packages the game, its tests and benchmarks need. Idempotent and quick
 # when everything is already there.
 set -euo pipefail
+# build-essential's compiler brings the sanitizer runtimes of the sanitizer run (libasan8,
+# libubsan1 and liblsan0 come with libgcc-12-dev).
 packages=(
   build-essential cmake pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev librsvg2-common
