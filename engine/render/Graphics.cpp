@@ -1173,20 +1173,28 @@ void FillFrameRects(const SDL_Rect* rects, int n, Color c) {
         continue;
       }
       // (v + 1 + (v >> 8)) >> 8 is v / 255 exactly for every product of two bytes, which lets
-      // four pixels go at a time in 16-bit lanes (and two channels at a time for the rest).
+      // two channels go at a time for the ends of rows. In 16-bit lanes, eight pixels at a time,
+      // the same quotient is (v x 0x8081) >> 23, a high multiply and a shift.
 #if defined(__SSE2__)
-      const __m128i vinv = _mm_set1_epi16(static_cast<short>(inv)), one = _mm_set1_epi16(1);
-      const __m128i zero = _mm_setzero_si128();
+      const __m128i vinv = _mm_set1_epi16(static_cast<short>(inv));
+      const __m128i magic = _mm_set1_epi16(static_cast<short>(0x8081)), zero = _mm_setzero_si128();
       const __m128i add = _mm_set1_epi32(static_cast<int>((a << 24) | (pr << 16) | (pg << 8) | pb));
-      for (; end - px >= 4; px += 4) {
-        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
-        __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), vinv);
-        __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), vinv);
-        lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(lo, one), _mm_srli_epi16(lo, 8)), 8);
-        hi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(hi, one), _mm_srli_epi16(hi, 8)), 8);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(px),
-                         _mm_add_epi8(_mm_packus_epi16(lo, hi), add));
+      auto scaled = [&](__m128i d) {
+        const __m128i lo = _mm_srli_epi16(
+            _mm_mulhi_epu16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), vinv), magic), 7);
+        const __m128i hi = _mm_srli_epi16(
+            _mm_mulhi_epu16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), vinv), magic), 7);
+        return _mm_add_epi8(_mm_packus_epi16(lo, hi), add);
+      };
+      for (; end - px >= 8; px += 8) {
+        const __m128i d0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
+        const __m128i d1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(px), scaled(d0));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(px + 4), scaled(d1));
       }
+      for (; end - px >= 4; px += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(px),
+                         scaled(_mm_loadu_si128(reinterpret_cast<const __m128i*>(px))));
 #endif
       for (; px != end; ++px) {
         const uint32_t d = *px;
