@@ -190,6 +190,7 @@ const std::vector<Screen>& Screens() {
       {"DuelResultPanel", 2.0, DuelResult},
       {"CardMatchBoard", 3.5, CardBoard},
       {"TicTacToeMatch", 2.5, TicTacToeMatch},
+      {"TicTacToeSettingsPopup", 1.5, [] { TicTacToeMatch(), Tap("Open_Setting"), Seconds(1); }},
       {"ToyBoxPlay", 5.0, ToyBoxPlay},
       {"FindObjectsPlay", 2.0, FindObjectsPlay},
       {"PaperTossThrow", 3.5, PaperTossThrow},
