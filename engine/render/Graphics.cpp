@@ -919,6 +919,22 @@ void BlitUpright(const Texture& tex, const SDL_Rect& src, const SDL_FRect& at, b
                         std::all_of(cols.begin(), cols.end(), [](const Tap& t) { return !t.w; });
 #if defined(__SSE2__)
   const Filter4 filter(tn);
+  // Per group of four columns: whether each column's two texels sit side by side (or the second
+  // weighs nothing) inside the row, so that one 8-byte load fetches both; and the weights.
+  static std::vector<uint8_t> pairs;
+  static std::vector<uint16_t> weights;
+  const size_t n = cols.size();
+  pairs.reserve(Graphics::kWidth / 4);  // once: a clipped run is never longer than the frame
+  weights.reserve(Graphics::kWidth);
+  pairs.resize(n / 4);
+  weights.resize(n);
+  for (size_t i = 0; i < n; ++i) weights[i] = static_cast<uint16_t>(cols[i].w);
+  for (size_t g = 0; g < n / 4; ++g) {
+    bool ok = true;
+    for (size_t k = 4 * g; k < 4 * g + 4; ++k)
+      ok = ok && (cols[k].i1 == cols[k].i0 + 1 || cols[k].w == 0) && cols[k].i0 + 1 < ts->w;
+    pairs[g] = ok;
+  }
 #endif
 
   for (int y = y0; y < y1; ++y) {
@@ -939,7 +955,21 @@ void BlitUpright(const Texture& tex, const SDL_Rect& src, const SDL_FRect& at, b
 #if defined(__SSE2__)
     const __m128i wy = _mm_set1_epi16(static_cast<short>(ry.w));
     for (; x1 - x >= 4; x += 4) {
-      const Tap* c = &cols[static_cast<size_t>(x - x0)];
+      const size_t i = static_cast<size_t>(x - x0);
+      const Tap* c = &cols[i];
+      const __m128i wx = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&weights[i]));
+      if (pairs[i / 4]) {
+        auto pair = [](const uint32_t* t) {
+          return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t));
+        };
+        const __m128i u01 = _mm_unpacklo_epi32(pair(r0 + c[0].i0), pair(r0 + c[1].i0)),
+                      u23 = _mm_unpacklo_epi32(pair(r0 + c[2].i0), pair(r0 + c[3].i0));
+        const __m128i d01 = _mm_unpacklo_epi32(pair(r1 + c[0].i0), pair(r1 + c[1].i0)),
+                      d23 = _mm_unpacklo_epi32(pair(r1 + c[2].i0), pair(r1 + c[3].i0));
+        filter(row + x, _mm_unpacklo_epi64(u01, u23), _mm_unpackhi_epi64(u01, u23),
+               _mm_unpacklo_epi64(d01, d23), _mm_unpackhi_epi64(d01, d23), wx, wy);
+        continue;
+      }
       filter(row + x, Texels4(r0[c[0].i0], r0[c[1].i0], r0[c[2].i0], r0[c[3].i0]),
              Texels4(r0[c[0].i1], r0[c[1].i1], r0[c[2].i1], r0[c[3].i1]),
              Texels4(r1[c[0].i0], r1[c[1].i0], r1[c[2].i0], r1[c[3].i0]),
