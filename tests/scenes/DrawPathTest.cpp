@@ -8,6 +8,7 @@
 #include "engine/harness/Modules.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Raster3D.h"
+#include "tests/support/FramePixels.h"
 
 #include <SDL.h>
 
@@ -30,14 +31,7 @@ struct ScreenCase {
 std::vector<uint32_t> Draw(eng::FillPath path) {
   eng::Graphics::SetFillPath(path);
   eng::Graphics::RenderFrame();
-  SDL_Surface* f = eng::Graphics::frame();
-  std::vector<uint32_t> px(static_cast<size_t>(f->w) * f->h);
-  for (int y = 0; y < f->h; ++y) {
-    const auto* row =
-        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(f->pixels) + y * f->pitch);
-    std::copy(row, row + f->w, px.begin() + static_cast<size_t>(y) * f->w);
-  }
-  return px;
+  return shots::FramePixels();
 }
 
 class DrawPath : public ShellScenario, public ::testing::WithParamInterface<ScreenCase> {

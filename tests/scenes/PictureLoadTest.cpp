@@ -4,6 +4,7 @@
 #include "tests/scenes/ShellScenario.h"
 
 #include "engine/render/Graphics.h"
+#include "tests/support/FramePixels.h"
 
 #include <SDL.h>
 
@@ -63,14 +64,7 @@ class PicturePath : public ShellScenario, public ::testing::WithParamInterface<S
     if (lazy) {
       EXPECT_GT(eng::Graphics::PicturesMade(), 0);
     }
-    SDL_Surface* f = eng::Graphics::frame();
-    std::vector<uint32_t> px;
-    for (int y = 0; y < f->h; ++y) {
-      const auto* row =
-          reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(f->pixels) + y * f->pitch);
-      px.insert(px.end(), row, row + f->w);
-    }
-    return px;
+    return shots::FramePixels();
   }
 };
 

@@ -5,6 +5,7 @@
 #include "engine/render/SpriteRenderer.h"
 
 #include "RenderTestSupport.h"
+#include "tests/support/FramePixels.h"
 
 namespace eng::test {
 namespace {
@@ -166,14 +167,7 @@ TEST_F(GraphicsTest, PicturesTurnedByAHairLookLikeUprightOnes) {
   auto draw = [&tex](const Case& c, float angle) {
     Graphics::ClearColor(Color::Hex(0x3A6B35));
     Graphics::DrawTexture(*tex, c.at, c.tint, angle);
-    SDL_Surface* f = Graphics::frame();
-    std::vector<uint32_t> px;
-    for (int y = 0; y < f->h; ++y) {
-      const auto* row =
-          reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(f->pixels) + y * f->pitch);
-      px.insert(px.end(), row, row + f->w);
-    }
-    return px;
+    return shots::FramePixels();
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.at.w << "x" << c.at.h << " tint alpha " << c.tint.a);
@@ -223,14 +217,7 @@ TEST_F(GraphicsTest, FillAroundAHoleUnderAnOpaqueShapeChangesNoPixel) {
     else
       Graphics::FillRoundedRect(c.shape, c.radius, shadow);
     Graphics::FillRoundedRect(c.hole, c.holeRadius, face);
-    SDL_Surface* f = Graphics::frame();
-    std::vector<uint32_t> px;
-    for (int y = 0; y < f->h; ++y) {
-      const auto* row =
-          reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(f->pixels) + y * f->pitch);
-      px.insert(px.end(), row, row + f->w);
-    }
-    return px;
+    return shots::FramePixels();
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
