@@ -34,14 +34,16 @@ TraceState& S() {
     },
     RunState::Phase::Engine);
 
+// Whether a record goes anywhere: a trace file or a test's capture.
+bool Taken() { return S().file || S().capturing; }
+
 void LogLine(const char* level, std::string_view text) {
   if (!S().quiet) {
     std::cerr << "[" << level << "] " << text << "\n";
   }
   // The record is built only for a trace that takes it: a game that logs every frame costs no
   // memory otherwise.
-  if (S().file || S().capturing)
-    Trace::Emit("log", {{"level", level}, {"text", std::string(text)}});
+  if (Taken()) Trace::Emit("log", {{"level", level}, {"text", std::string(text)}});
 }
 
 }  // namespace
@@ -69,8 +71,8 @@ void Trace::Close() {
 }
 
 void Trace::Emit(std::string_view kind, nlohmann::ordered_json fields) {
+  if (!Taken()) return;
   auto& s = S();
-  if (!s.file && !s.capturing) return;
   nlohmann::ordered_json rec;
   rec["t"] = std::round(Time::realtimeSinceStartup() * 10000.0) / 10000.0;
   rec["frame"] = Time::frameCount();
