@@ -288,6 +288,117 @@ inline void FlatOpaqueSpanWide(uint32_t* prow, float* drow, int x0, int x1, floa
   }
 }
 
+#if defined(__SSE2__)
+// FloorToInt of four lanes. A lane outside the int range comes out as INT_MIN or INT_MAX, which
+// no texture holds, so it takes the one-by-one path.
+[[gnu::always_inline]] inline __m128i FloorToInt4(__m128 f) {
+  const __m128i i = _mm_cvttps_epi32(f);
+  return _mm_add_epi32(i, _mm_castps_si128(_mm_cmplt_ps(f, _mm_cvtepi32_ps(i))));
+}
+
+// WrapTexel for -size <= i < 2 size (one period of repeat each way); anything further stays
+// outside [0, size).
+[[gnu::always_inline]] inline __m128i WrapOnce4(__m128i i, __m128i size) {
+  const __m128i below = _mm_cmpgt_epi32(_mm_setzero_si128(), i);
+  const __m128i above = _mm_cmpgt_epi32(i, _mm_sub_epi32(size, _mm_set1_epi32(1)));
+  return _mm_sub_epi32(_mm_add_epi32(i, _mm_and_si128(below, size)), _mm_and_si128(above, size));
+}
+
+[[gnu::always_inline]] inline __m128i Inside4(__m128i i, __m128i size) {
+  return _mm_andnot_si128(_mm_cmpgt_epi32(_mm_setzero_si128(), i), _mm_cmpgt_epi32(size, i));
+}
+#endif
+
+// An opaque textured span of one colour, four pixels a loop, the way pixel(x, i) draws them one
+// by one: the same depths (z + dz * i), the same perspective division per pixel (one per row
+// where 1/w does not change across the span, as under an orthographic camera or on a surface
+// seen straight on: every pixel's quotient is then that one), the same texel picks and the same
+// colour products, so the pixels and depths are identical. A group with a texel more than one
+// period of repeat away goes to pixel(). Returns the first pixel left to draw.
+template <typename Pixel>
+[[gnu::always_inline]] inline int TexturedOpaqueSpanWide(uint32_t* prow, float* drow, int x0,
+                                                         int x1, float z, float dzdx,
+                                                         const float* base, const float* step,
+                                                         const Shade& sh, uint32_t rgb,
+                                                         Pixel& pixel) {
+  int x = x0;
+#if defined(__SSE2__)
+  // base and step: 1/w, u/w and v/w at the span's first pixel and per pixel.
+  const __m128 four = _mm_set1_ps(4), one = _mm_set1_ps(1.0f);
+  const __m128 vz = _mm_set1_ps(z), vdz = _mm_set1_ps(dzdx);
+  const __m128 bw = _mm_set1_ps(base[0]), dw = _mm_set1_ps(step[0]);
+  const __m128 bu = _mm_set1_ps(base[1]), du = _mm_set1_ps(step[1]);
+  const __m128 bv = _mm_set1_ps(base[2]), dv = _mm_set1_ps(step[2]);
+  const __m128 offU = _mm_set1_ps(sh.offset.x), offV = _mm_set1_ps(sh.offset.y);
+  const __m128 texWf = _mm_set1_ps(static_cast<float>(sh.texW));
+  const __m128 texHf = _mm_set1_ps(static_cast<float>(sh.texH));
+  const __m128i texW = _mm_set1_epi32(sh.texW), texH = _mm_set1_epi32(sh.texH);
+  // base + 0 * i is base for any finite, non-zero base, so every pixel divides by the same.
+  const bool constantW = step[0] == 0.0f && base[0] != 0.0f && std::isfinite(base[0]);
+  const __m128 rowW = _mm_set1_ps(1.0f / base[0]);
+  // White leaves the texel as it is: (t * 256) >> 8 == t.
+  const bool white = (rgb & 0xFFFFFFu) == 0xFFFFFFu;
+  const auto factor = [rgb](int shift) { return static_cast<short>(((rgb >> shift) & 255) + 1); };
+  const __m128i mul =
+      _mm_setr_epi16(factor(0), factor(8), factor(16), 0, factor(0), factor(8), factor(16), 0);
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  __m128 idx = _mm_setr_ps(0, 1, 2, 3);
+  for (; x + 3 <= x1; x += 4, idx = _mm_add_ps(idx, four)) {
+    const __m128 zz = _mm_add_ps(vz, _mm_mul_ps(vdz, idx));
+    const __m128 old = _mm_loadu_ps(drow + x);
+    const __m128 nearer = _mm_cmplt_ps(zz, old);
+    if (_mm_movemask_ps(nearer) == 0) continue;
+    const __m128 w = constantW ? rowW : _mm_div_ps(one, _mm_add_ps(bw, _mm_mul_ps(dw, idx)));
+    const __m128 u = _mm_add_ps(_mm_mul_ps(_mm_add_ps(bu, _mm_mul_ps(du, idx)), w), offU);
+    const __m128 v = _mm_add_ps(_mm_mul_ps(_mm_add_ps(bv, _mm_mul_ps(dv, idx)), w), offV);
+    const __m128i tx = WrapOnce4(FloorToInt4(_mm_mul_ps(u, texWf)), texW);
+    const __m128i ty = WrapOnce4(FloorToInt4(_mm_mul_ps(_mm_sub_ps(one, v), texHf)), texH);
+    const __m128i live = _mm_castps_si128(nearer);
+    const __m128i inside = _mm_and_si128(Inside4(tx, texW), Inside4(ty, texH));
+    if (_mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(inside, live))) != 0) {
+      for (int k = 0; k < 4; ++k) pixel(x + k, x + k - x0);
+      continue;
+    }
+    // Lanes that do not draw read texel 0.
+    alignas(16) int32_t cx[4], cy[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(cx), _mm_and_si128(live, tx));
+    _mm_store_si128(reinterpret_cast<__m128i*>(cy), _mm_and_si128(live, ty));
+    const uint32_t* tex = sh.texture;
+    const int tw = sh.texW;
+    const __m128i texel = _mm_setr_epi32(
+        static_cast<int>(tex[cy[0] * tw + cx[0]]), static_cast<int>(tex[cy[1] * tw + cx[1]]),
+        static_cast<int>(tex[cy[2] * tw + cx[2]]), static_cast<int>(tex[cy[3] * tw + cx[3]]));
+    // Texels with alpha below one half (top bit clear) are cut out.
+    const __m128i keep = _mm_and_si128(live, _mm_srai_epi32(texel, 31));
+    const int keepMask = _mm_movemask_ps(_mm_castsi128_ps(keep));
+    if (keepMask == 0) continue;
+    __m128i colour;
+    if (white) {
+      colour = _mm_or_si128(texel, opaque);
+    } else {
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(texel, zero), mul), 8);
+      const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(texel, zero), mul), 8);
+      colour = _mm_or_si128(_mm_packus_epi16(lo, hi), opaque);
+    }
+    __m128i* out = reinterpret_cast<__m128i*>(prow + x);
+    if (keepMask == 15) {
+      _mm_storeu_si128(out, colour);
+      _mm_storeu_ps(drow + x, zz);
+      continue;
+    }
+    const __m128 keepF = _mm_castsi128_ps(keep);
+    _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(keep, colour),
+                                       _mm_andnot_si128(keep, _mm_loadu_si128(out))));
+    _mm_storeu_ps(drow + x, _mm_or_ps(_mm_and_ps(keepF, zz), _mm_andnot_ps(keepF, old)));
+  }
+#else
+  (void)prow, (void)drow, (void)x1, (void)z, (void)dzdx, (void)base, (void)step, (void)sh,
+      (void)rgb, (void)pixel;
+#endif
+  return x;
+}
+
 template <bool kWide, bool kVary, bool kTex, bool kBlend>
 void FillSpans(const Target& t, const Shade& sh, Setup& s) {
   // Attribute slots: colour first (screen-linear, like Gouraud hardware), then 1/w, u/w, v/w
@@ -323,10 +434,11 @@ void FillSpans(const Target& t, const Shade& sh, Setup& s) {
     } else {
       float base[kAttrs];
       for (int a = 0; a < kAttrs; ++a) base[a] = s.attr0[a] + s.attrDx[a] * fx + s.attrDy[a] * fy;
-      for (int x = x0, i = 0; x <= x1; ++x, ++i) {
+      // Pixel x, the span's i-th: the reference every faster path must match to the bit.
+      auto pixel = [&](int x, int i) [[gnu::always_inline]] {
         const float fi = static_cast<float>(i);
         const float zz = z + s.dzdx * fi;
-        if (!(zz < drow[x])) continue;
+        if (!(zz < drow[x])) return;
         uint32_t r, g, b;
         if constexpr (kVary) {
           r = ToByte255(base[kColorAttr] + s.attrDx[kColorAttr] * fi);
@@ -349,7 +461,7 @@ void FillSpans(const Target& t, const Shade& sh, Setup& s) {
           if constexpr (kBlend) {
             alpha = (alpha * ta + 127) / 255;
           } else {
-            if (ta < 128) continue;
+            if (ta < 128) return;
           }
           // Colour 0..255 times texel 0..255, scaled back to 0..255.
           r = (((texel >> 16) & 255) * (r + 1)) >> 8;
@@ -363,7 +475,12 @@ void FillSpans(const Target& t, const Shade& sh, Setup& s) {
           prow[x] = 0xFF000000u | rgb;
           drow[x] = zz;
         }
-      }
+      };
+      int x = x0;
+      if constexpr (kWide && kTex && !kVary && !kBlend)
+        x = TexturedOpaqueSpanWide(prow, drow, x0, x1, z, s.dzdx, base + kInvWAttr,
+                                   s.attrDx + kInvWAttr, sh, s.rgb, pixel);
+      for (; x <= x1; ++x) pixel(x, x - x0);
     }
   }
 }

@@ -5,6 +5,7 @@
 #include "tests/scenes/ShellScenario.h"
 
 #include "duel/GameplayDesign.h"
+#include "engine/core/Prefs.h"
 #include "engine/harness/Modules.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Raster3D.h"
@@ -117,7 +118,8 @@ TEST_P(SpanPath, WideSpansDrawExactlyTheReferencePixels) {
 }
 
 // A duel mid-swing (two players, both picks made), the result of a won match (the stage, its
-// balloons and confetti seen by the end camera), and the card board seen straight on.
+// balloons and confetti seen by the end camera), the card board seen straight on, and the toy
+// box's sky (a picture scrolled past its repeat, in perspective).
 INSTANTIATE_TEST_SUITE_P(
     Screens, SpanPath,
     ::testing::Values(ScreenCase{"DuelRound", 5,
@@ -145,7 +147,13 @@ INSTANTIATE_TEST_SUITE_P(
                                    play::TapAt({640, 330});
                                    play::Seconds(6);
                                  }},
-                      ScreenCase{"CardBoard", scenes::kCardMatch, [] { play::Seconds(2.5); }}),
+                      ScreenCase{"CardBoard", scenes::kCardMatch, [] { play::Seconds(2.5); }},
+                      ScreenCase{"ToyBoxSky", scenes::kToyBox,
+                                 [] {
+                                   // Before the first frame: no how-to-play popup over the sky.
+                                   eng::PlayerPrefs::SetInt("TutToyBox", 0);
+                                   play::Seconds(1.5);
+                                 }}),
     [](const auto& info) { return info.param.label; });
 
 }  // namespace

@@ -310,6 +310,81 @@ TEST_F(Raster3DTest, WideSpansMatchTheReferenceOnScatteredTriangles) {
   }
 }
 
+TEST_F(Raster3DTest, WideTexturedSpansMatchTheReference) {
+  // Textured triangles drawn four pixels a loop must give the one-by-one path's pixels and depths
+  // to the bit: under an orthographic camera (1/w the same across every triangle) and in
+  // perspective (some triangles facing the camera, so 1/w is the same across them too), with
+  // every texel inside one period, one period of repeat either way and many, a texture offset, a
+  // tint, cut-out texels, and the blended and vertex-coloured paths beside them.
+  uint32_t seed = 777;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  // 7 x 5 texels, so repeats do not line up with pixels; alpha anywhere, about half cut out.
+  std::vector<uint32_t> texels(7 * 5);
+  for (uint32_t& t : texels) t = static_cast<uint32_t>(next() * 4294967295.0);
+  struct Case {
+    std::string label;
+    bool orthographic;
+    float uvLow, uvHigh;
+    Vector2 offset;
+    Color colour;
+    bool vertexColours;
+  };
+  const Color white = Color::white(), tint(0.8f, 0.5f, 0.3f);
+  const Case cases[] = {
+      {"OrthographicOnePeriod", true, 0, 1, {}, white, false},
+      {"OrthographicRepeatedOnce", true, -0.9f, 1.9f, {}, white, false},
+      {"OrthographicRepeatedFar", true, -20, 20, {}, white, false},
+      {"OrthographicOffsetTinted", true, -0.9f, 1.9f, {0.37f, 0.81f}, tint, false},
+      {"PerspectiveOnePeriod", false, 0, 1, {}, white, false},
+      {"PerspectiveRepeated", false, -3, 4, {0.5f, 0.25f}, white, false},
+      {"PerspectiveTinted", false, -0.9f, 1.9f, {}, tint, false},
+      {"Blended", false, -0.9f, 1.9f, {}, Color(1, 1, 1, 0.6f), false},
+      {"VertexColoured", false, -0.9f, 1.9f, {}, white, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Mesh mesh;
+    for (int i = 0; i < 300; ++i) {
+      const float spread = i % 7 == 0 ? 60.0f : (i % 3 == 0 ? 0.5f : 3.0f);
+      const Vector3 centre{(next() - 0.5f) * 4, (next() - 0.5f) * 4, 0.5f + next() * 6};
+      for (int k = 0; k < 3; ++k) {
+        const float dz = i % 4 == 0 ? 0.0f : (next() - 0.5f) * 2;
+        mesh.vertices.push_back(centre +
+                                Vector3{(next() - 0.5f) * spread, (next() - 0.5f) * spread, dz});
+        mesh.uv.push_back(
+            {c.uvLow + next() * (c.uvHigh - c.uvLow), c.uvLow + next() * (c.uvHigh - c.uvLow)});
+        mesh.colors.push_back(c.vertexColours ? Color(next(), next(), next()) : white);
+      }
+      mesh.triangles.insert(mesh.triangles.end(), {3 * i, 3 * i + 1, 3 * i + 2});
+    }
+    Material3D mat = Unlit(c.colour);
+    mat.doubleSided = true;
+    mat.texture = texels.data();
+    mat.texW = 7;
+    mat.texH = 5;
+    mat.textureOffset = c.offset;
+    proj = c.orthographic ? Matrix4x4::Ortho(-2, 2, -2, 2, 0.1f, 100)
+                          : Matrix4x4::Perspective(60, 1, 0.1f, 100);
+    auto draw = [&](SpanFill fill) {
+      SetSpanFill(fill);
+      std::fill(pixels.begin(), pixels.end(), kBackground);
+      fb.ClearDepth();
+      Draw(mesh, mat);
+      return std::make_pair(pixels, fb.depth);
+    };
+    const auto reference = draw(SpanFill::Reference);
+    const auto wide = draw(SpanFill::Wide);
+    EXPECT_GT(CountNot(kBackground), kW * kH / 2);
+    for (int i = 0; i < kW * kH; ++i) {
+      ASSERT_EQ(wide.first[i], reference.first[i]) << "pixel " << i % kW << "," << i / kW;
+      ASSERT_EQ(wide.second[i], reference.second[i]) << "depth " << i % kW << "," << i / kW;
+    }
+  }
+}
+
 TEST_F(Raster3DTest, TransparentSurfacesBlendAndLeaveDepthAlone) {
   Mesh nearGlass = FacingQuad(1, 2), farWall = FacingQuad(1, 4);
   // Glass first: the wall behind it must still be drawn, so the glass wrote no depth.
