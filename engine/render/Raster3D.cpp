@@ -307,78 +307,74 @@ inline void FlatOpaqueSpanWide(uint32_t* prow, float* drow, int x0, int x1, floa
 [[gnu::always_inline]] inline __m128i Inside4(__m128i i, __m128i size) {
   return _mm_andnot_si128(_mm_cmpgt_epi32(_mm_setzero_si128(), i), _mm_cmpgt_epi32(size, i));
 }
-#endif
 
-// An opaque textured span of one colour, four pixels a loop, the way pixel(x, i) draws them one
-// by one: the same depths (z + dz * i), the same perspective division per pixel (one per row
-// where 1/w does not change across the span, as under an orthographic camera or on a surface
-// seen straight on: every pixel's quotient is then that one), the same texel picks and the same
-// colour products, so the pixels and depths are identical. A group with a texel more than one
-// period of repeat away goes to pixel(). Returns the first pixel left to draw.
-template <typename Pixel>
-[[gnu::always_inline]] inline int TexturedOpaqueSpanWide(uint32_t* prow, float* drow, int x0,
-                                                         int x1, float z, float dzdx,
-                                                         const float* base, const float* step,
-                                                         const Shade& sh, uint32_t rgb,
-                                                         Pixel& pixel) {
-  int x = x0;
-#if defined(__SSE2__)
-  // base and step: 1/w, u/w and v/w at the span's first pixel and per pixel.
+// What the groups of one textured span share: the depth, 1/w, u/w and v/w at its first pixel
+// and their steps per pixel, the texture and the colour.
+struct TexSpan {
+  __m128 z, dz, w, dw, u, du, v, dv, offU, offV, texW, texH, rowW;
+  __m128i texWi, texHi, periodX, periodY, rowPair, mul;
+  const uint32_t* texture;
+  bool white;
+};
+
+// A textured span's groups of four. kDivide: 1/w changes along the span, so every pixel divides
+// (else all divide by the same and rowW is the quotient). kWrap: texels are repeated one period
+// either way, and a group reaching further goes to pixel(); without it every texel of the span
+// is known to lie in one period, periodX and periodY texels away from the texture.
+template <bool kDivide, bool kWrap, typename Pixel>
+[[gnu::always_inline]] inline int TexturedGroups(uint32_t* prow, float* drow, int x0, int x1,
+                                                 const TexSpan& c, Pixel& pixel) {
   const __m128 four = _mm_set1_ps(4), one = _mm_set1_ps(1.0f);
-  const __m128 vz = _mm_set1_ps(z), vdz = _mm_set1_ps(dzdx);
-  const __m128 bw = _mm_set1_ps(base[0]), dw = _mm_set1_ps(step[0]);
-  const __m128 bu = _mm_set1_ps(base[1]), du = _mm_set1_ps(step[1]);
-  const __m128 bv = _mm_set1_ps(base[2]), dv = _mm_set1_ps(step[2]);
-  const __m128 offU = _mm_set1_ps(sh.offset.x), offV = _mm_set1_ps(sh.offset.y);
-  const __m128 texWf = _mm_set1_ps(static_cast<float>(sh.texW));
-  const __m128 texHf = _mm_set1_ps(static_cast<float>(sh.texH));
-  const __m128i texW = _mm_set1_epi32(sh.texW), texH = _mm_set1_epi32(sh.texH);
-  // base + 0 * i is base for any finite, non-zero base, so every pixel divides by the same.
-  const bool constantW = step[0] == 0.0f && base[0] != 0.0f && std::isfinite(base[0]);
-  const __m128 rowW = _mm_set1_ps(1.0f / base[0]);
-  // White leaves the texel as it is: (t * 256) >> 8 == t.
-  const bool white = (rgb & 0xFFFFFFu) == 0xFFFFFFu;
-  const auto factor = [rgb](int shift) { return static_cast<short>(((rgb >> shift) & 255) + 1); };
-  const __m128i mul =
-      _mm_setr_epi16(factor(0), factor(8), factor(16), 0, factor(0), factor(8), factor(16), 0);
   const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   __m128 idx = _mm_setr_ps(0, 1, 2, 3);
+  int x = x0;
   for (; x + 3 <= x1; x += 4, idx = _mm_add_ps(idx, four)) {
-    const __m128 zz = _mm_add_ps(vz, _mm_mul_ps(vdz, idx));
+    const __m128 zz = _mm_add_ps(c.z, _mm_mul_ps(c.dz, idx));
     const __m128 old = _mm_loadu_ps(drow + x);
     const __m128 nearer = _mm_cmplt_ps(zz, old);
     if (_mm_movemask_ps(nearer) == 0) continue;
-    const __m128 w = constantW ? rowW : _mm_div_ps(one, _mm_add_ps(bw, _mm_mul_ps(dw, idx)));
-    const __m128 u = _mm_add_ps(_mm_mul_ps(_mm_add_ps(bu, _mm_mul_ps(du, idx)), w), offU);
-    const __m128 v = _mm_add_ps(_mm_mul_ps(_mm_add_ps(bv, _mm_mul_ps(dv, idx)), w), offV);
-    const __m128i tx = WrapOnce4(FloorToInt4(_mm_mul_ps(u, texWf)), texW);
-    const __m128i ty = WrapOnce4(FloorToInt4(_mm_mul_ps(_mm_sub_ps(one, v), texHf)), texH);
+    __m128 w = c.rowW;
+    if constexpr (kDivide) w = _mm_div_ps(one, _mm_add_ps(c.w, _mm_mul_ps(c.dw, idx)));
+    const __m128 u = _mm_add_ps(_mm_mul_ps(_mm_add_ps(c.u, _mm_mul_ps(c.du, idx)), w), c.offU);
+    const __m128 v = _mm_add_ps(_mm_mul_ps(_mm_add_ps(c.v, _mm_mul_ps(c.dv, idx)), w), c.offV);
+    __m128i tx = FloorToInt4(_mm_mul_ps(u, c.texW));
+    __m128i ty = FloorToInt4(_mm_mul_ps(_mm_sub_ps(one, v), c.texH));
     const __m128i live = _mm_castps_si128(nearer);
-    const __m128i inside = _mm_and_si128(Inside4(tx, texW), Inside4(ty, texH));
-    if (_mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(inside, live))) != 0) {
-      for (int k = 0; k < 4; ++k) pixel(x + k, x + k - x0);
-      continue;
+    if constexpr (kWrap) {
+      tx = WrapOnce4(tx, c.texWi);
+      ty = WrapOnce4(ty, c.texHi);
+      const __m128i inside = _mm_and_si128(Inside4(tx, c.texWi), Inside4(ty, c.texHi));
+      if (_mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(inside, live))) != 0) {
+        for (int k = 0; k < 4; ++k) pixel(x + k, x + k - x0);
+        continue;
+      }
+    } else {
+      tx = _mm_sub_epi32(tx, c.periodX);
+      ty = _mm_sub_epi32(ty, c.periodY);
     }
-    // Lanes that do not draw read texel 0.
-    alignas(16) int32_t cx[4], cy[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(cx), _mm_and_si128(live, tx));
-    _mm_store_si128(reinterpret_cast<__m128i*>(cy), _mm_and_si128(live, ty));
-    const uint32_t* tex = sh.texture;
-    const int tw = sh.texW;
-    const __m128i texel = _mm_setr_epi32(
-        static_cast<int>(tex[cy[0] * tw + cx[0]]), static_cast<int>(tex[cy[1] * tw + cx[1]]),
-        static_cast<int>(tex[cy[2] * tw + cx[2]]), static_cast<int>(tex[cy[3] * tw + cx[3]]));
+    // ty * texW + tx from 16-bit halves (both sizes are below 2^15); lanes that do not draw read
+    // texel 0.
+    alignas(16) int32_t at[4];
+    const __m128i pair = _mm_or_si128(tx, _mm_slli_epi32(ty, 16));
+    _mm_store_si128(reinterpret_cast<__m128i*>(at),
+                    _mm_and_si128(live, _mm_madd_epi16(pair, c.rowPair)));
+    const uint32_t* tex = c.texture;
+    const __m128i texel =
+        _mm_unpacklo_epi64(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(tex[at[0]])),
+                                              _mm_cvtsi32_si128(static_cast<int>(tex[at[1]]))),
+                           _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(tex[at[2]])),
+                                              _mm_cvtsi32_si128(static_cast<int>(tex[at[3]]))));
     // Texels with alpha below one half (top bit clear) are cut out.
     const __m128i keep = _mm_and_si128(live, _mm_srai_epi32(texel, 31));
     const int keepMask = _mm_movemask_ps(_mm_castsi128_ps(keep));
     if (keepMask == 0) continue;
     __m128i colour;
-    if (white) {
+    if (c.white) {
       colour = _mm_or_si128(texel, opaque);
     } else {
       const __m128i zero = _mm_setzero_si128();
-      const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(texel, zero), mul), 8);
-      const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(texel, zero), mul), 8);
+      const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(texel, zero), c.mul), 8);
+      const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(texel, zero), c.mul), 8);
       colour = _mm_or_si128(_mm_packus_epi16(lo, hi), opaque);
     }
     __m128i* out = reinterpret_cast<__m128i*>(prow + x);
@@ -392,11 +388,81 @@ template <typename Pixel>
                                        _mm_andnot_si128(keep, _mm_loadu_si128(out))));
     _mm_storeu_ps(drow + x, _mm_or_ps(_mm_and_ps(keepF, zz), _mm_andnot_ps(keepF, old)));
   }
+  return x;
+}
+
+// The period of repeat (floor(i / size)) of a texel coordinate f * size, when it is well
+// inside the int range.
+inline bool PeriodOf(float f, int size, int& period) {
+  if (!(std::fabs(f) < 1073741824.0f)) return false;
+  const int i = FloorToInt(f);
+  period = i >= 0 ? i / size : -((-i + size - 1) / size);
+  return true;
+}
+#endif
+
+// An opaque textured span of one colour, four pixels a loop, the way pixel(x, i) draws them one
+// by one: the same depths (z + dz * i), the same perspective division per pixel (one per row
+// where 1/w does not change across the span, as under an orthographic camera or on a surface
+// seen straight on: every pixel's quotient is then that one), the same texel picks and the same
+// colour products, so the pixels and depths are identical. Returns the first pixel left to draw.
+template <typename Pixel>
+[[gnu::always_inline]] inline int TexturedOpaqueSpanWide(uint32_t* prow, float* drow, int x0,
+                                                         int x1, float z, float dzdx,
+                                                         const float* base, const float* step,
+                                                         const Shade& sh, uint32_t rgb,
+                                                         Pixel& pixel) {
+#if defined(__SSE2__)
+  // base and step: 1/w, u/w and v/w at the span's first pixel and per pixel.
+  if (x1 - x0 < 3 || sh.texW >= 32768 || sh.texH >= 32768) return x0;
+  TexSpan c;
+  c.z = _mm_set1_ps(z);
+  c.dz = _mm_set1_ps(dzdx);
+  c.w = _mm_set1_ps(base[0]);
+  c.dw = _mm_set1_ps(step[0]);
+  c.u = _mm_set1_ps(base[1]);
+  c.du = _mm_set1_ps(step[1]);
+  c.v = _mm_set1_ps(base[2]);
+  c.dv = _mm_set1_ps(step[2]);
+  c.offU = _mm_set1_ps(sh.offset.x);
+  c.offV = _mm_set1_ps(sh.offset.y);
+  const float texW = static_cast<float>(sh.texW), texH = static_cast<float>(sh.texH);
+  c.texW = _mm_set1_ps(texW);
+  c.texH = _mm_set1_ps(texH);
+  c.texWi = _mm_set1_epi32(sh.texW);
+  c.texHi = _mm_set1_epi32(sh.texH);
+  c.rowPair = _mm_set1_epi32(sh.texW << 16 | 1);
+  c.texture = sh.texture;
+  // White leaves the texel as it is: (t * 256) >> 8 == t.
+  c.white = (rgb & 0xFFFFFFu) == 0xFFFFFFu;
+  const auto factor = [rgb](int shift) { return static_cast<short>(((rgb >> shift) & 255) + 1); };
+  c.mul = _mm_setr_epi16(factor(0), factor(8), factor(16), 0, factor(0), factor(8), factor(16), 0);
+  // base + 0 * i is base for any finite, non-zero base, so every pixel divides by the same.
+  const float rowW = 1.0f / base[0];
+  c.rowW = _mm_set1_ps(rowW);
+  if (!(step[0] == 0.0f && base[0] != 0.0f && std::isfinite(base[0]) && std::isfinite(rowW)))
+    return TexturedGroups<true, true>(prow, drow, x0, x1, c, pixel);
+  // With one quotient for the row, u and v change monotonically along it (each step is a
+  // rounded sum or product with fixed operands), and so do the texel columns and rows: when both
+  // ends of the span lie in one period of repeat, every pixel between does.
+  const float last = static_cast<float>(x1 - x0);
+  auto uAt = [&](float fi) { return ((base[1] + step[1] * fi) * rowW + sh.offset.x) * texW; };
+  auto vAt = [&](float fi) {
+    return (1.0f - ((base[2] + step[2] * fi) * rowW + sh.offset.y)) * texH;
+  };
+  int px0, px1, py0, py1;
+  if (PeriodOf(uAt(0), sh.texW, px0) && PeriodOf(uAt(last), sh.texW, px1) && px0 == px1 &&
+      PeriodOf(vAt(0), sh.texH, py0) && PeriodOf(vAt(last), sh.texH, py1) && py0 == py1) {
+    c.periodX = _mm_set1_epi32(px0 * sh.texW);
+    c.periodY = _mm_set1_epi32(py0 * sh.texH);
+    return TexturedGroups<false, false>(prow, drow, x0, x1, c, pixel);
+  }
+  return TexturedGroups<false, true>(prow, drow, x0, x1, c, pixel);
 #else
   (void)prow, (void)drow, (void)x1, (void)z, (void)dzdx, (void)base, (void)step, (void)sh,
       (void)rgb, (void)pixel;
+  return x0;
 #endif
-  return x;
 }
 
 template <bool kWide, bool kVary, bool kTex, bool kBlend>
