@@ -160,6 +160,7 @@ struct Target {
   float* depth;
   int depthPitch;
   int clipX0, clipY0, clipX1, clipY1;  // exclusive max
+  int width;                           // pixels in a row of the buffer
   float vpX, vpY, vpW, vpH;
 };
 
@@ -592,34 +593,164 @@ inline ScreenVert ToScreen(const Target& t, float x, float y, float z, float w) 
   return p;
 }
 
-// Rasterizes one triangle whose corners are in front of the camera (w > 0) and are expected to
-// appear clockwise on screen; anything else (including slivers that snap flat) is skipped.
-void RasterTriangle(const Target& t, const Shade& sh, const ClipVert& v0, const ClipVert& v1,
-                    const ClipVert& v2, const ScreenVert& p0, const ScreenVert& p1,
-                    const ScreenVert& p2) {
-  const ScreenVert* p[3] = {&p0, &p1, &p2};
-  float sz[3], iw[3];
-  int64_t X[3], Y[3];
-  for (int i = 0; i < 3; ++i) {
-    iw[i] = p[i]->iw;
-    sz[i] = p[i]->sz;
-    X[i] = p[i]->X;
-    Y[i] = p[i]->Y;
+// The pixel centres a triangle's snapped corners can cover: its clipped box of rows and
+// columns. False when it covers none (flat or turned away once snapped, or outside the clip).
+// Cheap, so RasterMesh runs it before shading the corners.
+struct Box {
+  int64_t area;  // twice the snapped area, in sub-pixels squared
+  int64_t minX, maxX, minY, maxY;
+  int row0, row1, col0, col1;  // inclusive, clipped
+};
+
+// floor(n / 16) and ceil(n / 16): an arithmetic shift floors.
+inline int64_t FloorSub(int64_t n) { return n >> 4; }
+inline int64_t CeilSub(int64_t n) { return (n + kSubPixel - 1) >> 4; }
+static_assert(kSubPixel == 16, "FloorSub and CeilSub shift by four");
+
+inline bool CoverBox(const Target& t, const ScreenVert& p0, const ScreenVert& p1,
+                     const ScreenVert& p2, Box& b) {
+  b.area = (p1.X - p0.X) * (p2.Y - p0.Y) - (p1.Y - p0.Y) * (p2.X - p0.X);
+  if (b.area <= 0) return false;
+  b.minY = std::min({p0.Y, p1.Y, p2.Y});
+  b.maxY = std::max({p0.Y, p1.Y, p2.Y});
+  const int64_t row0 = std::max<int64_t>(CeilSub(b.minY - kHalfSubPixel), t.clipY0);
+  const int64_t row1 = std::min<int64_t>(FloorSub(b.maxY - kHalfSubPixel), t.clipY1 - 1);
+  if (row0 > row1) return false;
+  b.minX = std::min({p0.X, p1.X, p2.X});
+  b.maxX = std::max({p0.X, p1.X, p2.X});
+  const int64_t col0 = CeilSub(b.minX - kHalfSubPixel), col1 = FloorSub(b.maxX - kHalfSubPixel);
+  if (col0 >= t.clipX1 || col1 < t.clipX0) return false;
+  b.row0 = static_cast<int>(row0);
+  b.row1 = static_cast<int>(row1);
+  b.col0 = static_cast<int>(std::max<int64_t>(col0, t.clipX0));
+  b.col1 = static_cast<int>(std::min<int64_t>(col1, t.clipX1 - 1));
+  return true;
+}
+
+// Screen-linear interpolation over a triangle from its snapped corners: the origin (corner 0)
+// and the gradients of any attribute.
+struct Plane {
+  float x0, y0, ex1, ey1, ex2, ey2, invArea;
+
+  Plane(const int64_t X[3], const int64_t Y[3], int64_t area) {
+    x0 = X[0] / float(kSubPixel);
+    y0 = Y[0] / float(kSubPixel);
+    ex1 = X[1] / float(kSubPixel) - x0;
+    ey1 = Y[1] / float(kSubPixel) - y0;
+    ex2 = X[2] / float(kSubPixel) - x0;
+    ey2 = Y[2] / float(kSubPixel) - y0;
+    invArea = float(kSubPixel * kSubPixel) / static_cast<float>(area);
   }
-  const int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
-  if (area <= 0) return;
+  void Gradient(float f0, float f1, float f2, float& dx, float& dy) const {
+    dx = ((f1 - f0) * ey2 - (f2 - f0) * ey1) * invArea;
+    dy = ((f2 - f0) * ex1 - (f1 - f0) * ex2) * invArea;
+  }
+};
 
-  Setup s;
-  const int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
-  s.row0 = static_cast<int>(std::max<int64_t>(CeilDiv(minY - kHalfSubPixel, kSubPixel), t.clipY0));
-  s.row1 =
-      static_cast<int>(std::min<int64_t>(FloorDiv(maxY - kHalfSubPixel, kSubPixel), t.clipY1 - 1));
-  if (s.row0 > s.row1) return;
-  const int64_t minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
-  if (CeilDiv(minX - kHalfSubPixel, kSubPixel) >= t.clipX1 ||
-      FloorDiv(maxX - kHalfSubPixel, kSubPixel) < t.clipX0)
-    return;
+#if defined(__SSE2__)
+// Small triangles (most of a detailed head's: about 13 pixels and 8 rows each) skip the row
+// walk's set-up and its per-row edge steps: each row tests all the box's columns against the
+// three edge functions at once, four columns to a register. The functions are the row walk's
+// own, so the covered pixels are the same; each row's span starts at its first covered pixel
+// and takes its depths from there as the row walk does, so the depths are the same too.
+// The box limits keep every edge function value of the box well inside 32 bits (an edge at
+// most 256 by 4,096 sub-pixels, times a distance of the same order). Spans are written four
+// pixels at a time from their first, so the box stays three pixels clear of the row's end.
+constexpr int kSmallCols = 16;
+constexpr int kSmallRows = 256;
 
+inline bool SmallEnough(const Target& t, const Box& b) {
+  return b.maxX - b.minX < int64_t{kSmallCols} * kSubPixel &&
+         b.maxY - b.minY < int64_t{kSmallRows} * kSubPixel && b.col1 + 4 <= t.width;
+}
+
+// Lane masks for four columns' bits.
+alignas(16) constexpr int32_t kLaneMasks[16][4] = {
+    {0, 0, 0, 0},   {-1, 0, 0, 0},   {0, -1, 0, 0},   {-1, -1, 0, 0},
+    {0, 0, -1, 0},  {-1, 0, -1, 0},  {0, -1, -1, 0},  {-1, -1, -1, 0},
+    {0, 0, 0, -1},  {-1, 0, 0, -1},  {0, -1, 0, -1},  {-1, -1, 0, -1},
+    {0, 0, -1, -1}, {-1, 0, -1, -1}, {0, -1, -1, -1}, {-1, -1, -1, -1}};
+
+// G groups of four columns from the box's first. Columns past its last get a set sign bit in
+// every row's test, so they count as uncovered.
+template <int G>
+void FlatOpaqueSmallOf(const Target& t, const Setup& s, const Box& b, const int64_t X[3],
+                       const int64_t Y[3]) {
+  const int wx = b.col0;
+  const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+  __m128i e[3][G], rowStep[3], outside[G];
+  for (int k = 0; k < 3; ++k) {
+    const int i = k, j = (k + 1) % 3;
+    const int64_t dX = X[j] - X[i], dY = Y[j] - Y[i];
+    const bool topLeft = (dY == 0 && dX > 0) || dY < 0;
+    const int64_t e0 = dX * (int64_t{b.row0} * kSubPixel + kHalfSubPixel - Y[i]) -
+                       dY * (int64_t{wx} * kSubPixel + kHalfSubPixel - X[i]) - (topLeft ? 0 : 1);
+    const int32_t colStep = static_cast<int32_t>(-kSubPixel * dY);
+    __m128i v = _mm_add_epi32(_mm_set1_epi32(static_cast<int32_t>(e0)),
+                              _mm_setr_epi32(0, colStep, 2 * colStep, 3 * colStep));
+    const __m128i groupStep = _mm_set1_epi32(4 * colStep);
+    for (int g = 0; g < G; ++g, v = _mm_add_epi32(v, groupStep)) e[k][g] = v;
+    rowStep[k] = _mm_set1_epi32(static_cast<int32_t>(kSubPixel * dX));
+  }
+  for (int g = 0; g < G; ++g)
+    outside[g] =
+        _mm_cmpgt_epi32(_mm_add_epi32(lanes, _mm_set1_epi32(wx + 4 * g)), _mm_set1_epi32(b.col1));
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u | s.rgb));
+  const __m128 vdz = _mm_set1_ps(s.dzdx), four = _mm_set1_ps(4);
+  for (int py = b.row0; py <= b.row1; ++py) {
+    // A column is covered when all three functions are >= 0: the sign of their OR.
+    unsigned uncovered = 0;
+    for (int g = 0; g < G; ++g) {
+      const __m128i any =
+          _mm_or_si128(_mm_or_si128(e[0][g], e[1][g]), _mm_or_si128(e[2][g], outside[g]));
+      uncovered |= static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(any))) << (4 * g);
+      for (int k = 0; k < 3; ++k) e[k][g] = _mm_add_epi32(e[k][g], rowStep[k]);
+    }
+    unsigned mask = ~uncovered & ((1u << (4 * G)) - 1);
+    if (mask == 0) continue;
+    const int first = __builtin_ctz(mask);
+    const int x0 = wx + first;
+    const float fx = x0 + 0.5f - s.originX, fy = py + 0.5f - s.originY;
+    const __m128 vz = _mm_set1_ps(s.z0 + s.dzdx * fx + s.dzdy * fy);
+    uint32_t* prow = t.pixels + static_cast<size_t>(py) * t.pitch + x0;
+    float* drow = t.depth + static_cast<size_t>(py) * t.depthPitch + x0;
+    // Depths z + dz * (x - x0) in single precision, as the row walk's spans make them.
+    __m128 idx = _mm_setr_ps(0, 1, 2, 3);
+    for (mask >>= first; mask != 0; mask >>= 4, prow += 4, drow += 4) {
+      const __m128i inside =
+          _mm_load_si128(reinterpret_cast<const __m128i*>(kLaneMasks[mask & 15]));
+      const __m128 zz = _mm_add_ps(vz, _mm_mul_ps(vdz, idx));
+      idx = _mm_add_ps(idx, four);
+      const __m128 old = _mm_loadu_ps(drow);
+      const __m128i m = _mm_and_si128(inside, _mm_castps_si128(_mm_cmplt_ps(zz, old)));
+      const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prow));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(prow),
+                       _mm_or_si128(_mm_and_si128(m, opaque), _mm_andnot_si128(m, px)));
+      _mm_storeu_ps(drow, _mm_or_ps(_mm_and_ps(_mm_castsi128_ps(m), zz),
+                                    _mm_andnot_ps(_mm_castsi128_ps(m), old)));
+    }
+  }
+}
+
+void FlatOpaqueSmall(const Target& t, const Setup& s, const Box& b, const int64_t X[3],
+                     const int64_t Y[3]) {
+  switch ((b.col1 - b.col0) / 4) {
+    case 0:
+      return FlatOpaqueSmallOf<1>(t, s, b, X, Y);
+    case 1:
+      return FlatOpaqueSmallOf<2>(t, s, b, X, Y);
+    case 2:
+      return FlatOpaqueSmallOf<3>(t, s, b, X, Y);
+    default:
+      return FlatOpaqueSmallOf<4>(t, s, b, X, Y);
+  }
+}
+#endif
+
+// The row walk: each edge's bound stepped from row to row (or divided afresh per row in the
+// reference fill), then the spans in the given mode.
+void FillRows(const Target& t, const Shade& sh, Setup& s, int mode, const int64_t X[3],
+              const int64_t Y[3]) {
   const int64_t firstPy = static_cast<int64_t>(s.row0) * kSubPixel + kHalfSubPixel;
   for (int k = 0; k < 3; ++k) {
     int i = k, j = (k + 1) % 3;
@@ -642,29 +773,74 @@ void RasterTriangle(const Target& t, const Shade& sh, const ClipVert& v0, const 
       FloorDivMod(dm, w.d, w.dq, w.dr);
     }
   }
+  if (gSpanFill == SpanFill::Wide)
+    FillSpansOf<true>(mode, t, sh, s);
+  else
+    FillSpansOf<false>(mode, t, sh, s);
+}
 
-  // Gradients of an attribute over the screen, from the snapped corner positions.
-  const float x0 = X[0] / float(kSubPixel), y0 = Y[0] / float(kSubPixel);
-  const float ex1 = X[1] / float(kSubPixel) - x0, ey1 = Y[1] / float(kSubPixel) - y0;
-  const float ex2 = X[2] / float(kSubPixel) - x0, ey2 = Y[2] / float(kSubPixel) - y0;
-  const float invArea = float(kSubPixel * kSubPixel) / static_cast<float>(area);
-  auto gradient = [&](float f0, float f1, float f2, float& dx, float& dy) {
-    dx = ((f1 - f0) * ey2 - (f2 - f0) * ey1) * invArea;
-    dy = ((f2 - f0) * ex1 - (f1 - f0) * ex2) * invArea;
-  };
-  s.originX = x0;
-  s.originY = y0;
-  s.z0 = sz[0];
-  gradient(sz[0], sz[1], sz[2], s.dzdx, s.dzdy);
+// The corners' snapped positions and depths.
+struct Corners {
+  int64_t X[3], Y[3];
+  float sz[3], iw[3];
 
+  Corners(const ScreenVert& p0, const ScreenVert& p1, const ScreenVert& p2) {
+    const ScreenVert* p[3] = {&p0, &p1, &p2};
+    for (int i = 0; i < 3; ++i) {
+      X[i] = p[i]->X;
+      Y[i] = p[i]->Y;
+      sz[i] = p[i]->sz;
+      iw[i] = p[i]->iw;
+    }
+  }
+};
+
+// Rasterizes one flat, opaque, untextured triangle of colour rgb whose corners are in front of
+// the camera (w > 0), appear clockwise on screen and cover the pixel centres of box b.
+void RasterFlatOpaque(const Target& t, const Shade& sh, const ScreenVert& p0, const ScreenVert& p1,
+                      const ScreenVert& p2, const Box& b, uint32_t rgb) {
+  const Corners c(p0, p1, p2);
+  const Plane plane(c.X, c.Y, b.area);
+  Setup s;
+  s.row0 = b.row0;
+  s.row1 = b.row1;
+  s.originX = plane.x0;
+  s.originY = plane.y0;
+  s.z0 = c.sz[0];
+  plane.Gradient(c.sz[0], c.sz[1], c.sz[2], s.dzdx, s.dzdy);
+  s.rgb = rgb;
+#if defined(__SSE2__)
+  if (gSpanFill == SpanFill::Wide && SmallEnough(t, b)) return FlatOpaqueSmall(t, s, b, c.X, c.Y);
+#endif
+  FillRows(t, sh, s, 0, c.X, c.Y);
+}
+
+// Rasterizes one triangle whose corners are in front of the camera (w > 0), appear clockwise
+// on screen and cover the pixel centres of box b (CoverBox).
+void RasterTriangle(const Target& t, const Shade& sh, const ClipVert& v0, const ClipVert& v1,
+                    const ClipVert& v2, const ScreenVert& p0, const ScreenVert& p1,
+                    const ScreenVert& p2, const Box& b) {
   const bool vary = !(v0.r == v1.r && v0.r == v2.r && v0.g == v1.g && v0.g == v2.g &&
                       v0.b == v1.b && v0.b == v2.b);
   const bool tex = sh.texture != nullptr;
-  s.rgb = ToByte255(v0.r) << 16 | ToByte255(v0.g) << 8 | ToByte255(v0.b);
+  const uint32_t rgb = ToByte255(v0.r) << 16 | ToByte255(v0.g) << 8 | ToByte255(v0.b);
+  const int mode = (vary ? 4 : 0) | (tex ? 2 : 0) | (sh.blend ? 1 : 0);
+  if (mode == 0) return RasterFlatOpaque(t, sh, p0, p1, p2, b, rgb);
+
+  const Corners c(p0, p1, p2);
+  const Plane plane(c.X, c.Y, b.area);
+  Setup s;
+  s.row0 = b.row0;
+  s.row1 = b.row1;
+  s.originX = plane.x0;
+  s.originY = plane.y0;
+  s.z0 = c.sz[0];
+  plane.Gradient(c.sz[0], c.sz[1], c.sz[2], s.dzdx, s.dzdy);
+  s.rgb = rgb;
   int n = 0;
   auto addAttr = [&](float a0, float a1, float a2) {
     s.attr0[n] = a0;
-    gradient(a0, a1, a2, s.attrDx[n], s.attrDy[n]);
+    plane.Gradient(a0, a1, a2, s.attrDx[n], s.attrDy[n]);
     ++n;
   };
   if (vary) {
@@ -673,22 +849,22 @@ void RasterTriangle(const Target& t, const Shade& sh, const ClipVert& v0, const 
     addAttr(v0.b, v1.b, v2.b);
   }
   if (tex) {
+    const float* iw = c.iw;
     addAttr(iw[0], iw[1], iw[2]);
     addAttr(v0.u * iw[0], v1.u * iw[1], v2.u * iw[2]);
     addAttr(v0.v * iw[0], v1.v * iw[1], v2.v * iw[2]);
   }
-
-  const int mode = (vary ? 4 : 0) | (tex ? 2 : 0) | (sh.blend ? 1 : 0);
-  if (gSpanFill == SpanFill::Wide)
-    FillSpansOf<true>(mode, t, sh, s);
-  else
-    FillSpansOf<false>(mode, t, sh, s);
+  FillRows(t, sh, s, mode, c.X, c.Y);
 }
 
 float Determinant3(const Matrix4x4& m) {
   return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
          m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
          m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+}
+
+inline bool SameRgb(const Color& a, const Color& b, const Color& c) {
+  return a.r == b.r && a.r == c.r && a.g == b.g && a.g == c.g && a.b == b.b && a.b == c.b;
 }
 
 // Reused between draws so a frame allocates nothing once the buffers have grown.
@@ -716,6 +892,7 @@ void RasterMesh(FrameBuffer& fb, const Mesh& mesh, const std::vector<Vector3>& v
   t.pitch = fb.pitchPixels > 0 ? fb.pitchPixels : fb.width;
   t.depth = fb.depth.data();
   t.depthPitch = fb.width;
+  t.width = fb.width;
   t.clipX0 = std::max(vp.x, 0);
   t.clipY0 = std::max(vp.y, 0);
   t.clipX1 = std::min(vp.x + vp.w, fb.width);
@@ -782,6 +959,8 @@ void RasterMesh(FrameBuffer& fb, const Mesh& mesh, const std::vector<Vector3>& v
   }
   const std::vector<Vector3>& world = inWorld ? vertices : sc.world;
 
+  // Faces whose corners are lit alike: flat lit or unlit, untextured.
+  const bool flatFaces = !sh.texture && !(lit && smooth);
   const Color mc = mat.color;
   const int* tri = mesh.triangles.data();
   const size_t triCount = mesh.triangles.size() / 3;
@@ -802,18 +981,46 @@ void RasterMesh(FrameBuffer& fb, const Mesh& mesh, const std::vector<Vector3>& v
     const bool front = clockwiseOnScreen != mirrored;
     if (!front && !mat.doubleSided) continue;
 
+    // The corners in clockwise screen order; a triangle needing no clipping that covers no
+    // pixel centre is dropped before its corners are shaded.
     uint32_t idx[3] = {i0, i1, i2};
+    if (!clockwiseOnScreen) std::swap(idx[1], idx[2]);
+    const uint32_t needClip = (c0 | c1 | c2) & kClipBits;
+    Box box;
+    if (!needClip && !CoverBox(t, sc.screen[idx[0]], sc.screen[idx[1]], sc.screen[idx[2]], box))
+      continue;
+
     Vector3 faceLight{1, 1, 1};
     if (lit && !smooth) {
       Vector3 n = Vector3::Cross(world[i1] - world[i0], world[i2] - world[i0]).Normalized();
       if (mirrored != !front) n = -n;
       faceLight = lightFactor(n);
     }
-    ClipVert cv[kMaxPolygon];
     float alpha = mc.a;
     if (hasColors) {
       alpha *= (mesh.colors[i0].a + mesh.colors[i1].a + mesh.colors[i2].a) * (1.0f / 3.0f);
     }
+    if (alpha <= 1.0f / 512.0f) continue;
+    sh.blend = alpha < 1.0f - 1.0f / 512.0f;
+    sh.alpha256 = static_cast<uint32_t>(Clamp01(alpha) * 256.0f + 0.5f);
+
+    // A flat, opaque face whose corners share one colour (the usual low-poly face) is shaded
+    // once: its corners' colours would be equal, which is what makes a triangle flat. A NaN
+    // colour is never equal to itself, so such a face takes the general path as before.
+    if (!needClip && flatFaces && !sh.blend &&
+        (!hasColors || SameRgb(mesh.colors[i0], mesh.colors[i1], mesh.colors[i2]))) {
+      const Color base = hasColors ? mc * mesh.colors[i0] : mc;
+      const float r = std::min(base.r * faceLight.x, 1.0f) * 255.0f;
+      const float g = std::min(base.g * faceLight.y, 1.0f) * 255.0f;
+      const float bl = std::min(base.b * faceLight.z, 1.0f) * 255.0f;
+      if (r == r && g == g && bl == bl) {
+        RasterFlatOpaque(t, sh, sc.screen[idx[0]], sc.screen[idx[1]], sc.screen[idx[2]], box,
+                         ToByte255(r) << 16 | ToByte255(g) << 8 | ToByte255(bl));
+        continue;
+      }
+    }
+
+    ClipVert cv[kMaxPolygon];
     for (int k = 0; k < 3; ++k) {
       const uint32_t i = idx[k];
       Color base = hasColors ? mc * mesh.colors[i] : mc;
@@ -831,22 +1038,18 @@ void RasterMesh(FrameBuffer& fb, const Mesh& mesh, const std::vector<Vector3>& v
                uv.x,
                uv.y};
     }
-    if (alpha <= 1.0f / 512.0f) continue;
-    sh.blend = alpha < 1.0f - 1.0f / 512.0f;
-    sh.alpha256 = static_cast<uint32_t>(Clamp01(alpha) * 256.0f + 0.5f);
-    if (!clockwiseOnScreen) std::swap(cv[1], cv[2]), std::swap(idx[1], idx[2]);
 
-    const uint32_t needClip = (c0 | c1 | c2) & kClipBits;
     if (!needClip) {
       RasterTriangle(t, sh, cv[0], cv[1], cv[2], sc.screen[idx[0]], sc.screen[idx[1]],
-                     sc.screen[idx[2]]);
+                     sc.screen[idx[2]], box);
       continue;
     }
     const int n = ClipPolygon(cv, 3, needClip);
     ScreenVert sv[kMaxPolygon];
     for (int k = 0; k < n; ++k) sv[k] = ToScreen(t, cv[k].x, cv[k].y, cv[k].z, cv[k].w);
     for (int k = 1; k + 1 < n; ++k)
-      RasterTriangle(t, sh, cv[0], cv[k], cv[k + 1], sv[0], sv[k], sv[k + 1]);
+      if (CoverBox(t, sv[0], sv[k], sv[k + 1], box))
+        RasterTriangle(t, sh, cv[0], cv[k], cv[k + 1], sv[0], sv[k], sv[k + 1], box);
   }
 }
 

@@ -385,6 +385,92 @@ TEST_F(Raster3DTest, WideTexturedSpansMatchTheReference) {
   }
 }
 
+// Small flat triangles are filled by testing all the columns of their box at once instead of
+// walking their edges row by row. Each case scatters triangles of one kind over a screen seen
+// straight on (screen position = world x, y), with depths varying across each triangle so the
+// depth of every span's first pixel matters, overlapping so the depth test both passes and
+// fails, and a few triangles of varying colour among them (these take the row walk). The wide
+// fill must give the reference fill's pixels and depths to the bit.
+struct SmallTriangles {
+  std::string label;
+  float size;        // how far the corners spread, in pixels
+  float across;      // the spread across a sliver (0: as size)
+  bool onGrid;       // corners on pixel centres and pixel edges, so edges run through centres
+  Vector2 from, to;  // the box the triangles' centres fall in, in pixels
+  PixelRect viewport;
+  friend void PrintTo(const SmallTriangles& c, std::ostream* os) { *os << c.label; }
+};
+
+class SmallTrianglePath : public play::FreshRun,
+                          public ::testing::WithParamInterface<SmallTriangles> {
+ protected:
+  static constexpr int kW = 72, kH = 300;
+};
+
+TEST_P(SmallTrianglePath, MatchesTheRowWalk) {
+  const SmallTriangles& c = GetParam();
+  uint32_t seed = 2024;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  Mesh mesh;
+  for (int i = 0; i < 500; ++i) {
+    const Vector2 centre{c.from.x + next() * (c.to.x - c.from.x),
+                         c.from.y + next() * (c.to.y - c.from.y)};
+    // A sliver lies along a random direction; other triangles spread evenly.
+    const float angle = next() * 6.2831853f;
+    const Vector2 along{std::cos(angle), std::sin(angle)}, side{-along.y, along.x};
+    const float across = c.across > 0 ? c.across : c.size;
+    for (int k = 0; k < 3; ++k) {
+      Vector2 p = centre + along * ((next() - 0.5f) * c.size) + side * ((next() - 0.5f) * across);
+      if (c.onGrid) p = {std::round(p.x * 2) / 2, std::round(p.y * 2) / 2};
+      mesh.vertices.push_back({p.x, p.y, 1 + next() * 8});
+      const bool varying = i % 9 == 0;
+      mesh.colors.push_back(varying ? Color(next(), next(), next())
+                                    : Color(0.2f + (i % 7) * 0.1f, 0.5f, 0.9f - (i % 5) * 0.1f));
+    }
+    mesh.triangles.insert(mesh.triangles.end(), {3 * i, 3 * i + 1, 3 * i + 2});
+  }
+  Material3D mat;
+  mat.unlit = true;
+  mat.doubleSided = true;  // either winding: the screen's y runs the other way here
+  const Matrix4x4 proj = Matrix4x4::Ortho(0, kW, kH, 0, 0.1f, 10);
+  std::vector<uint32_t> pixels(kW * kH);
+  FrameBuffer fb(pixels.data(), kW, kH);
+  auto draw = [&](SpanFill fill) {
+    SetSpanFill(fill);
+    fb.Fill(kBackground);
+    fb.ClearDepth();
+    fb.viewport = c.viewport;
+    DrawMesh(fb, mesh, Matrix4x4::Identity(), Matrix4x4::Identity(), proj, mat, Light3D{});
+    return std::make_pair(pixels, fb.depth);
+  };
+  const auto reference = draw(SpanFill::Reference);
+  const auto wide = draw(SpanFill::Wide);
+  int drawn = 0;
+  for (uint32_t p : reference.first) drawn += p != kBackground;
+  EXPECT_GT(drawn, 150);
+  for (int i = 0; i < kW * kH; ++i) {
+    ASSERT_EQ(wide.first[i], reference.first[i]) << "pixel " << i % kW << "," << i / kW;
+    ASSERT_EQ(wide.second[i], reference.second[i]) << "depth " << i % kW << "," << i / kW;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Raster3D, SmallTrianglePath,
+    ::testing::Values(
+        SmallTriangles{"Tiny", 3, 0, false, {0, 0}, {72, 300}, {}},
+        SmallTriangles{"AroundTheBoxLimit", 17, 0, false, {0, 0}, {72, 300}, {}},
+        SmallTriangles{"OnPixelCentresAndEdges", 6, 0, true, {0, 0}, {72, 300}, {}},
+        SmallTriangles{"Slivers", 40, 0.6f, false, {0, 0}, {72, 300}, {}},
+        SmallTriangles{"TallSlivers", 300, 3, false, {0, 0}, {72, 300}, {}},
+        // The last columns and rows: spans written four pixels at a time must stay inside.
+        SmallTriangles{"AtTheRightEdge", 8, 0, false, {62, 0}, {76, 300}, {}},
+        SmallTriangles{"AtTheLastRow", 8, 0, false, {50, 292}, {76, 304}, {}},
+        SmallTriangles{"InAViewport", 7, 0, false, {0, 0}, {72, 300}, {13, 9, 37, 260}}),
+    [](const auto& info) { return info.param.label; });
+
 TEST_F(Raster3DTest, TransparentSurfacesBlendAndLeaveDepthAlone) {
   Mesh nearGlass = FacingQuad(1, 2), farWall = FacingQuad(1, 4);
   // Glass first: the wall behind it must still be drawn, so the glass wrote no depth.
