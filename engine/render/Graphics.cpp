@@ -1021,6 +1021,14 @@ void FillParallelogram(const Texture& tex, const SDL_Rect& src, Vector2 o, Vecto
   const int minX = sr.x, maxX = sr.x + sr.w - 1, minY = sr.y, maxY = sr.y + sr.h - 1;
 #if defined(__SSE2__)
   const Filter4 filter(tn);
+  // A group's four texel positions from its first, and the inside test's bounds (a column or
+  // row is inside when its pair, it and the next, is).
+  const __m128i stepsU = _mm_setr_epi32(0, dfu, 2 * dfu, 3 * dfu);
+  const __m128i stepsV = _mm_setr_epi32(0, dfv, 2 * dfv, 3 * dfv);
+  const __m128i lowX = _mm_set1_epi32(minX), highX = _mm_set1_epi32(maxX - 1);
+  const __m128i lowY = _mm_set1_epi32(minY), highY = _mm_set1_epi32(maxY - 1);
+  const bool pairIndex = pitch < 32768 && ts->h < 32768;
+  const __m128i rowPair = _mm_set1_epi32(pitch << 16 | 1);
 #endif
 
   for (int y = y0; y < y1; ++y) {
@@ -1067,24 +1075,29 @@ void FillParallelogram(const Texture& tex, const SDL_Rect& src, Vector2 o, Vecto
 #if defined(__SSE2__)
     const __m128i mask = _mm_set1_epi32(255), zero = _mm_setzero_si128();
     for (; xb - x >= 4; x += 4, fu += 4 * dfu, fv += 4 * dfv) {
-      const int32_t u3 = fu + 3 * dfu, v3 = fv + 3 * dfv;
-      if ((std::min(fu, u3) >> 16) >= minX && (std::max(fu, u3) >> 16) < maxX &&
-          (std::min(fv, v3) >> 16) >= minY && (std::max(fv, v3) >> 16) < maxY) {
-        // Inside the picture: each pixel's texel pairs, above and below, are two 8-byte loads.
-        auto at = [&](int k) {
-          return texels + static_cast<size_t>((fv + k * dfv) >> 16) * pitch +
-                 ((fu + k * dfu) >> 16);
-        };
+      const __m128i us = _mm_add_epi32(_mm_set1_epi32(fu), stepsU);
+      const __m128i vs = _mm_add_epi32(_mm_set1_epi32(fv), stepsV);
+      const __m128i ix = _mm_srai_epi32(us, 16), iy = _mm_srai_epi32(vs, 16);
+      // Every pixel's texel pairs, above and below, inside the picture: the column and row in
+      // [min, max), so the pairs need no clamping.
+      const __m128i outside =
+          _mm_or_si128(_mm_or_si128(_mm_cmpgt_epi32(lowX, ix), _mm_cmpgt_epi32(ix, highX)),
+                       _mm_or_si128(_mm_cmpgt_epi32(lowY, iy), _mm_cmpgt_epi32(iy, highY)));
+      if (pairIndex && _mm_movemask_epi8(outside) == 0) {
+        // Each pixel's texel pairs are two 8-byte loads, at row * pitch + column from 16-bit
+        // halves.
+        alignas(16) int32_t at[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(at),
+                        _mm_madd_epi16(_mm_or_si128(ix, _mm_slli_epi32(iy, 16)), rowPair));
         auto pair = [](const uint32_t* t) {
           return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t));
         };
-        const uint32_t *p0 = at(0), *p1 = at(1), *p2 = at(2), *p3 = at(3);
+        const uint32_t *p0 = texels + at[0], *p1 = texels + at[1], *p2 = texels + at[2],
+                       *p3 = texels + at[3];
         const __m128i u01 = _mm_unpacklo_epi32(pair(p0), pair(p1)),
                       u23 = _mm_unpacklo_epi32(pair(p2), pair(p3));
         const __m128i d01 = _mm_unpacklo_epi32(pair(p0 + pitch), pair(p1 + pitch)),
                       d23 = _mm_unpacklo_epi32(pair(p2 + pitch), pair(p3 + pitch));
-        const __m128i us = _mm_set_epi32(u3, fu + 2 * dfu, fu + dfu, fu);
-        const __m128i vs = _mm_set_epi32(v3, fv + 2 * dfv, fv + dfv, fv);
         filter(row + x, _mm_unpacklo_epi64(u01, u23), _mm_unpackhi_epi64(u01, u23),
                _mm_unpacklo_epi64(d01, d23), _mm_unpackhi_epi64(d01, d23),
                _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(us, 8), mask), zero),

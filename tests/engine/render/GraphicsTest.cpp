@@ -7,6 +7,10 @@
 #include "RenderTestSupport.h"
 #include "tests/support/FramePixels.h"
 
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 namespace eng::test {
 namespace {
 
@@ -187,6 +191,70 @@ TEST_F(GraphicsTest, PicturesTurnedByAHairLookLikeUprightOnes) {
     const double area = static_cast<double>(c.at.w) * c.at.h;
     EXPECT_LT(sum / (4.0 * area), 0.25) << "mean difference per channel over the picture";
     EXPECT_LT(static_cast<double>(far) / area, 0.001) << far << " pixels differ a lot";
+  }
+}
+
+// A turned picture drawn from a part of a larger one: the same pixels as that part drawn on
+// its own, whatever lies around it (the filter clamps at the part's edges, and reads whole
+// texel pairs only inside them), magnified, about its size, minified and tinted.
+TEST_F(GraphicsTest, ATurnedPartOfAPictureDrawsLikeThatPartAlone) {
+  constexpr int kSheetW = 41, kSheetH = 29;
+  const SDL_Rect part{7, 5, 23, 17};
+  SDL_Surface* sheet =
+      SDL_CreateRGBSurfaceWithFormat(0, kSheetW, kSheetH, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* alone =
+      SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_TRUE(sheet && alone);
+  uint32_t seed = 99;
+  for (int y = 0; y < kSheetH; ++y)
+    for (int x = 0; x < kSheetW; ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      // Random colours, a quarter of them clear and a quarter half clear; magenta around.
+      const uint32_t alpha[] = {0, 0x80000000u, 0xFF000000u, 0xFF000000u};
+      const uint32_t texel = alpha[seed >> 30] | ((seed >> 4) & 0xFFFFFFu);
+      const bool inside = x >= part.x && x < part.x + part.w && y >= part.y && y < part.y + part.h;
+      static_cast<uint32_t*>(sheet->pixels)[y * sheet->pitch / 4 + x] =
+          inside ? texel : 0xFFFF00FFu;
+      if (inside)
+        static_cast<uint32_t*>(alone->pixels)[(y - part.y) * alone->pitch / 4 + x - part.x] = texel;
+    }
+  const auto sheetTex = Graphics::CreateTexture(sheet, "sheet");
+  const auto aloneTex = Graphics::CreateTexture(alone, "alone");
+  struct Case {
+    const char* label;
+    Vector2 centre;
+    float scale, angle;
+    Color tint;
+  } cases[] = {
+      {"magnified, a third of a turn", {300.3f, 200.7f}, 9, 2.1f, Color::white()},
+      {"about its size, by a hair", {700.5f, 300.25f}, 1.1f, 0.03f, Color::white()},
+      {"minified, turned back", {900, 500}, 0.6f, -1.2f, Color::white()},
+      {"tinted, half clear", {500.6f, 480}, 5, 0.7f, Color(1, 0.5f, 0.2f, 0.6f)},
+  };
+  auto draw = [&](const Texture& tex, const SDL_Rect* src, const Case& c) {
+    Graphics::ClearColor(Color::Hex(0x3A6B35));
+    const float cs = std::cos(c.angle), sn = std::sin(c.angle);
+    const float hw = part.w * c.scale / 2, hh = part.h * c.scale / 2;
+    auto at = [&](float x, float y) {
+      return Vector2{c.centre.x + x * cs - y * sn, c.centre.y + x * sn + y * cs};
+    };
+    const Vector2 corners[4] = {at(-hw, -hh), at(hw, -hh), at(hw, hh), at(-hw, hh)};
+    Graphics::DrawQuad(tex, src, corners, c.tint);
+    return shots::FramePixels();
+  };
+  Graphics::ClearColor(Color::Hex(0x3A6B35));
+  const std::vector<uint32_t> empty = shots::FramePixels();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::vector<uint32_t> fromSheet = draw(*sheetTex, &part, c);
+    const std::vector<uint32_t> onItsOwn = draw(*aloneTex, nullptr, c);
+    size_t drawn = 0, differ = 0;
+    for (size_t i = 0; i < onItsOwn.size(); ++i) {
+      drawn += onItsOwn[i] != empty[i];
+      differ += fromSheet[i] != onItsOwn[i];
+    }
+    EXPECT_GT(drawn, static_cast<size_t>(part.w * part.h / 4));
+    EXPECT_EQ(differ, 0u);
   }
 }
 
