@@ -877,6 +877,96 @@ struct Scratch {
 };
 thread_local Scratch gScratch;
 
+#if defined(__SSE2__)
+// Four lanes of the matrix's row r times (x, y, z, 1), summed in MultiplyPoint4's order.
+[[gnu::always_inline]] inline __m128 Row4(const Matrix4x4& m, int r, __m128 x, __m128 y, __m128 z) {
+  return _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(m.at(r, 0)), x),
+                                          _mm_mul_ps(_mm_set1_ps(m.at(r, 1)), y)),
+                               _mm_mul_ps(_mm_set1_ps(m.at(r, 2)), z)),
+                    _mm_set1_ps(m.at(r, 3)));
+}
+#endif
+
+// The clip positions, outcodes and screen corners of the vertices four at a time, with the
+// same operations in the same order as MultiplyPoint4, ComputeCode and ToScreen (so the same
+// values); returns how many were done, the rest are left to the one-by-one loop (all of them
+// in the reference fill, which the tests compare with). The screen
+// corners are rounded in 32 bits, which holds them when the viewport is of any sane size (the
+// guard band bounds the rest).
+size_t ProjectVertices(const Target& t, const Matrix4x4& mvp, const std::vector<Vector3>& vertices,
+                       Scratch& sc) {
+#if defined(__SSE2__)
+  constexpr float kRoom = 1 << 22;
+  if (gSpanFill == SpanFill::Reference) return 0;  // the reference projects one by one
+  if (!(std::fabs(t.vpX) + std::fabs(t.vpW) * (kGuardBand + 1) < kRoom &&
+        std::fabs(t.vpY) + std::fabs(t.vpH) * (kGuardBand + 1) < kRoom))
+    return 0;
+  const size_t n = vertices.size() & ~size_t{3};
+  const __m128 sign = _mm_set1_ps(-0.0f), maxFinite = _mm_set1_ps(3.40282347e38f);
+  const __m128 guard = _mm_set1_ps(kGuardBand), minW = _mm_set1_ps(kMinW);
+  const __m128 one = _mm_set1_ps(1.0f), half = _mm_set1_ps(0.5f), sub = _mm_set1_ps(kSubPixel);
+  const __m128 vpX = _mm_set1_ps(t.vpX), vpY = _mm_set1_ps(t.vpY);
+  const __m128 vpW = _mm_set1_ps(t.vpW), vpH = _mm_set1_ps(t.vpH);
+  auto bit = [](__m128 m, uint32_t b) {
+    return _mm_and_si128(_mm_castps_si128(m), _mm_set1_epi32(static_cast<int>(b)));
+  };
+  const Vector3* v = vertices.data();
+  for (size_t i = 0; i < n; i += 4) {
+    const __m128 x = _mm_setr_ps(v[i].x, v[i + 1].x, v[i + 2].x, v[i + 3].x);
+    const __m128 y = _mm_setr_ps(v[i].y, v[i + 1].y, v[i + 2].y, v[i + 3].y);
+    const __m128 z = _mm_setr_ps(v[i].z, v[i + 1].z, v[i + 2].z, v[i + 3].z);
+    __m128 cx = Row4(mvp, 0, x, y, z), cy = Row4(mvp, 1, x, y, z);
+    __m128 cz = Row4(mvp, 2, x, y, z), cw = Row4(mvp, 3, x, y, z);
+
+    const __m128 finite = _mm_and_ps(_mm_and_ps(_mm_cmple_ps(_mm_andnot_ps(sign, cx), maxFinite),
+                                                _mm_cmple_ps(_mm_andnot_ps(sign, cy), maxFinite)),
+                                     _mm_and_ps(_mm_cmple_ps(_mm_andnot_ps(sign, cz), maxFinite),
+                                                _mm_cmple_ps(_mm_andnot_ps(sign, cw), maxFinite)));
+    const __m128 negW = _mm_xor_ps(cw, sign), g = _mm_mul_ps(guard, cw);
+    const __m128 negG = _mm_xor_ps(g, sign);
+    __m128i code =
+        _mm_or_si128(bit(_mm_cmplt_ps(cx, negW), kLeft), bit(_mm_cmpgt_ps(cx, cw), kRight));
+    code = _mm_or_si128(code, bit(_mm_cmplt_ps(cy, negW), kBottom));
+    code = _mm_or_si128(code, bit(_mm_cmpgt_ps(cy, cw), kTop));
+    code = _mm_or_si128(code, bit(_mm_cmplt_ps(cz, negW), kNear));
+    code = _mm_or_si128(code, bit(_mm_cmpgt_ps(cz, cw), kFar));
+    code = _mm_or_si128(code, bit(_mm_cmplt_ps(cx, negG), kGuardLeft));
+    code = _mm_or_si128(code, bit(_mm_cmpgt_ps(cx, g), kGuardRight));
+    code = _mm_or_si128(code, bit(_mm_cmplt_ps(cy, negG), kGuardBottom));
+    code = _mm_or_si128(code, bit(_mm_cmpgt_ps(cy, g), kGuardTop));
+    code = _mm_or_si128(code, bit(_mm_cmplt_ps(cw, minW), kTinyW));
+    const __m128i fin = _mm_castps_si128(finite);
+    code = _mm_or_si128(_mm_and_si128(fin, code),
+                        _mm_andnot_si128(fin, _mm_set1_epi32(static_cast<int>(kInvalid))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sc.codes.data() + i), code);
+
+    const __m128 iw = _mm_div_ps(one, cw);
+    const __m128 sx =
+        _mm_add_ps(vpX, _mm_mul_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(cx, iw), one), half), vpW));
+    const __m128 sy =
+        _mm_add_ps(vpY, _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(one, _mm_mul_ps(cy, iw)), half), vpH));
+    alignas(16) float sz[4], iws[4];
+    alignas(16) int32_t X[4], Y[4];
+    _mm_store_ps(sz, _mm_mul_ps(cz, iw));
+    _mm_store_ps(iws, iw);
+    _mm_store_si128(reinterpret_cast<__m128i*>(X), _mm_cvtps_epi32(_mm_mul_ps(sx, sub)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(Y), _mm_cvtps_epi32(_mm_mul_ps(sy, sub)));
+    // Corners needing clipping get theirs per triangle; what is written for them is not read.
+    for (int k = 0; k < 4; ++k) sc.screen[i + k] = {sz[k], iws[k], X[k], Y[k]};
+
+    _MM_TRANSPOSE4_PS(cx, cy, cz, cw);
+    _mm_storeu_ps(&sc.clip[i].x, cx);
+    _mm_storeu_ps(&sc.clip[i + 1].x, cy);
+    _mm_storeu_ps(&sc.clip[i + 2].x, cz);
+    _mm_storeu_ps(&sc.clip[i + 3].x, cw);
+  }
+  return n;
+#else
+  (void)t, (void)mvp, (void)vertices, (void)sc;
+  return 0;
+#endif
+}
+
 // The mesh's triangles, colours and uv over the given positions and normals.
 void RasterMesh(FrameBuffer& fb, const Mesh& mesh, const std::vector<Vector3>& vertices,
                 const std::vector<Vector3>& normals, const Matrix4x4& model, const Matrix4x4& view,
@@ -921,7 +1011,8 @@ void RasterMesh(FrameBuffer& fb, const Mesh& mesh, const std::vector<Vector3>& v
   sc.codes.resize(nv);
   sc.screen.resize(nv);
   const Matrix4x4 mvp = proj * view * model;
-  for (size_t i = 0; i < nv; ++i) {
+  size_t i = ProjectVertices(t, mvp, vertices, sc);
+  for (; i < nv; ++i) {
     float w;
     Vector3 c = mvp.MultiplyPoint4(vertices[i], w);
     sc.clip[i] = {c.x, c.y, c.z, w};

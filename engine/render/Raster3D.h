@@ -46,9 +46,10 @@ void DrawMesh(FrameBuffer& fb, const Mesh& mesh, const std::vector<Vector3>& ver
               const std::vector<Vector3>* normals, const Matrix4x4& model, const Matrix4x4& view,
               const Matrix4x4& proj, const Material3D& mat, const Light3D& light);
 
-// How triangles' spans are filled: the wide path (edge bounds stepped from row to row, flat
-// spans four pixels at a time; the default) or the plain one, pixel by pixel with a division per
-// edge and row, kept as the reference the wide path must match to the bit.
+// How triangles are filled: the wide path (vertices projected four at a time, small flat
+// triangles filled a whole box row at once, edge bounds stepped from row to row, spans four
+// pixels at a time; the default) or the plain one, vertex by vertex and pixel by pixel with a
+// division per edge and row, kept as the reference the wide path must match to the bit.
 enum class SpanFill { Wide, Reference };
 void SetSpanFill(SpanFill fill);
 
