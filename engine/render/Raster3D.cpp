@@ -607,8 +607,8 @@ inline int64_t FloorSub(int64_t n) { return n >> 4; }
 inline int64_t CeilSub(int64_t n) { return (n + kSubPixel - 1) >> 4; }
 static_assert(kSubPixel == 16, "FloorSub and CeilSub shift by four");
 
-inline bool CoverBox(const Target& t, const ScreenVert& p0, const ScreenVert& p1,
-                     const ScreenVert& p2, Box& b) {
+[[gnu::always_inline]] inline bool CoverBox(const Target& t, const ScreenVert& p0,
+                                            const ScreenVert& p1, const ScreenVert& p2, Box& b) {
   b.area = (p1.X - p0.X) * (p2.Y - p0.Y) - (p1.Y - p0.Y) * (p2.X - p0.X);
   if (b.area <= 0) return false;
   b.minY = std::min({p0.Y, p1.Y, p2.Y});
@@ -863,6 +863,19 @@ float Determinant3(const Matrix4x4& m) {
          m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
 }
 
+// Vector3::Normalized with its three divisions in one instruction: the same quotients.
+inline Vector3 UnitOf(Vector3 v) {
+  const float l = v.Length();
+  if (!(l > 1e-9f)) return {};
+#if defined(__SSE2__)
+  alignas(16) float q[4];
+  _mm_store_ps(q, _mm_div_ps(_mm_setr_ps(v.x, v.y, v.z, 1.0f), _mm_set1_ps(l)));
+  return {q[0], q[1], q[2]};
+#else
+  return v / l;
+#endif
+}
+
 inline bool SameRgb(const Color& a, const Color& b, const Color& c) {
   return a.r == b.r && a.r == c.r && a.g == b.g && a.g == c.g && a.b == b.b && a.b == c.b;
 }
@@ -1083,7 +1096,7 @@ void RasterMesh(FrameBuffer& fb, const Mesh& mesh, const std::vector<Vector3>& v
 
     Vector3 faceLight{1, 1, 1};
     if (lit && !smooth) {
-      Vector3 n = Vector3::Cross(world[i1] - world[i0], world[i2] - world[i0]).Normalized();
+      Vector3 n = UnitOf(Vector3::Cross(world[i1] - world[i0], world[i2] - world[i0]));
       if (mirrored != !front) n = -n;
       faceLight = lightFactor(n);
     }
