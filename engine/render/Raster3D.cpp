@@ -253,10 +253,20 @@ template <bool kWide>
   return !empty && lo <= hi;
 }
 
+#if defined(__SSE2__)
+// Lane masks for four columns' bits.
+alignas(16) constexpr int32_t kLaneMasks[16][4] = {
+    {0, 0, 0, 0},   {-1, 0, 0, 0},   {0, -1, 0, 0},   {-1, -1, 0, 0},
+    {0, 0, -1, 0},  {-1, 0, -1, 0},  {0, -1, -1, 0},  {-1, -1, -1, 0},
+    {0, 0, 0, -1},  {-1, 0, 0, -1},  {0, -1, 0, -1},  {-1, -1, 0, -1},
+    {0, 0, -1, -1}, {-1, 0, -1, -1}, {0, -1, -1, -1}, {-1, -1, -1, -1}};
+
+#endif
+
 // A flat, opaque span four pixels at a time: the same depths (z + dz * i in single precision)
 // and the same tests as the one-by-one loop, so the pixels are identical.
 inline void FlatOpaqueSpanWide(uint32_t* prow, float* drow, int x0, int x1, float z, float dzdx,
-                               uint32_t colour) {
+                               uint32_t colour, int width) {
   int x = x0;
 #if defined(__SSE2__)
   const __m128 vz = _mm_set1_ps(z), vdz = _mm_set1_ps(dzdx), four = _mm_set1_ps(4);
@@ -279,6 +289,22 @@ inline void FlatOpaqueSpanWide(uint32_t* prow, float* drow, int x0, int x1, floa
                      _mm_or_si128(_mm_and_si128(m, vc), _mm_andnot_si128(m, px)));
     _mm_storeu_ps(drow + x, _mm_or_ps(_mm_and_ps(nearer, zz), _mm_andnot_ps(nearer, old)));
   }
+  // The last one to three pixels as one masked group, where the row has room for four.
+  if (x <= x1 && x + 4 <= width) {
+    const __m128i inside =
+        _mm_load_si128(reinterpret_cast<const __m128i*>(kLaneMasks[(1u << (x1 - x + 1)) - 1]));
+    const __m128 zz = _mm_add_ps(vz, _mm_mul_ps(vdz, idx));
+    const __m128 old = _mm_loadu_ps(drow + x);
+    const __m128i m = _mm_and_si128(inside, _mm_castps_si128(_mm_cmplt_ps(zz, old)));
+    const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prow + x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(prow + x),
+                     _mm_or_si128(_mm_and_si128(m, vc), _mm_andnot_si128(m, px)));
+    _mm_storeu_ps(drow + x, _mm_or_ps(_mm_and_ps(_mm_castsi128_ps(m), zz),
+                                      _mm_andnot_ps(_mm_castsi128_ps(m), old)));
+    return;
+  }
+#else
+  (void)width;
 #endif
   for (; x <= x1; ++x) {
     const float zz = z + dzdx * static_cast<float>(x - x0);
@@ -484,7 +510,7 @@ void FillSpans(const Target& t, const Shade& sh, Setup& s) {
     if constexpr (kAttrs == 0) {
       const uint32_t opaque = 0xFF000000u | s.rgb;
       if constexpr (kWide && !kBlend) {
-        FlatOpaqueSpanWide(prow, drow, x0, x1, z, s.dzdx, opaque);
+        FlatOpaqueSpanWide(prow, drow, x0, x1, z, s.dzdx, opaque, t.width);
         continue;
       }
       for (int x = x0, i = 0; x <= x1; ++x, ++i) {
@@ -663,13 +689,6 @@ inline bool SmallEnough(const Target& t, const Box& b) {
   return b.maxX - b.minX < int64_t{kSmallCols} * kSubPixel &&
          b.maxY - b.minY < int64_t{kSmallRows} * kSubPixel && b.col1 + 4 <= t.width;
 }
-
-// Lane masks for four columns' bits.
-alignas(16) constexpr int32_t kLaneMasks[16][4] = {
-    {0, 0, 0, 0},   {-1, 0, 0, 0},   {0, -1, 0, 0},   {-1, -1, 0, 0},
-    {0, 0, -1, 0},  {-1, 0, -1, 0},  {0, -1, -1, 0},  {-1, -1, -1, 0},
-    {0, 0, 0, -1},  {-1, 0, 0, -1},  {0, -1, 0, -1},  {-1, -1, 0, -1},
-    {0, 0, -1, -1}, {-1, 0, -1, -1}, {0, -1, -1, -1}, {-1, -1, -1, -1}};
 
 // G groups of four columns from the box's first. Columns past its last get a set sign bit in
 // every row's test, so they count as uncovered.
