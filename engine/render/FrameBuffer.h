@@ -59,9 +59,21 @@ struct FrameBuffer {
 
   // Called at the start of each 3D pass; also repairs a depth buffer of the wrong size.
   void ClearDepth() {
-    size_t n = static_cast<size_t>(width) * height;
+    const size_t n = static_cast<size_t>(width) * height;
     if (depth.size() != n) depth.resize(n);
-    float* p = depth.data();
+    FarDepths(depth.data(), n);
+  }
+
+  // The depths of a rectangle (inside the buffer) cleared, for a pass that needs only those.
+  void ClearDepth(const PixelRect& r) {
+    const size_t n = static_cast<size_t>(width) * height;
+    if (depth.size() != n) depth.resize(n);
+    for (int y = r.y; y < r.y + r.h; ++y)
+      FarDepths(depth.data() + static_cast<size_t>(y) * width + r.x, static_cast<size_t>(r.w));
+  }
+
+  // n depths set to infinity, sixteen bytes at a time.
+  static void FarDepths(float* p, size_t n) {
     const float far = std::numeric_limits<float>::infinity();
 #if defined(__SSE2__)
     const __m128 w = _mm_set1_ps(far);

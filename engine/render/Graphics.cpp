@@ -42,6 +42,14 @@ struct Overlay {
   int priority;
   int id;
   std::function<void()> draw;
+  std::function<void()> occluders;
+};
+
+// An opaque face to come: a rectangle of the frame that the given step of an overlay's drawing
+// replaces outright.
+struct Occluder {
+  SDL_Rect r;
+  int priority, overlay, step;
 };
 
 // Engine-lifetime state; never destroyed, so textures freed during static destruction still
@@ -77,6 +85,13 @@ struct State {
   bool clearPending = false;
   SDL_Rect clearRect{};
   uint32_t clearColour = 0;
+  // This frame's occluders in drawing order; those before `occluderAhead` have been drawn (or
+  // are being drawn) and hide nothing any more. `reporting` is the overlay whose faces are
+  // being reported or drawn.
+  bool occlusion = true;
+  std::vector<Occluder> occluders;
+  size_t occluderAhead = 0;
+  const Overlay* reporting = nullptr;
 };
 
 State& S() {
@@ -84,18 +99,59 @@ State& S() {
   return *s;
 }
 
+bool Overlaps(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// Calls f(piece) for each piece of r that no occluder still to come covers (r itself when none
+// overlaps it): what a drawing still has to write when its pixels under those faces would be
+// painted over anyway.
+template <class F>
+void ForEachUncovered(const SDL_Rect& r, F&& f) {
+  State& s = S();
+  const size_t n = s.occluders.size();
+  size_t i = s.occluderAhead;
+  while (i < n && !Overlaps(s.occluders[i].r, r)) ++i;
+  if (i == n) return f(r);
+  // Lists kept between calls, so that drawing allocates nothing once they have grown.
+  static std::vector<SDL_Rect> pieces, next;
+  pieces.reserve(64);
+  next.reserve(64);
+  pieces.assign(1, r);
+  for (; i < n && !pieces.empty(); ++i) {
+    const SDL_Rect& o = s.occluders[i].r;
+    next.clear();
+    for (const SDL_Rect& p : pieces) {
+      if (!Overlaps(o, p)) {
+        next.push_back(p);
+        continue;
+      }
+      // The parts of p above, below, left and right of its overlap with o.
+      const int x0 = std::max(p.x, o.x), x1 = std::min(p.x + p.w, o.x + o.w);
+      const int y0 = std::max(p.y, o.y), y1 = std::min(p.y + p.h, o.y + o.h);
+      if (y0 > p.y) next.push_back({p.x, p.y, p.w, y0 - p.y});
+      if (y1 < p.y + p.h) next.push_back({p.x, y1, p.w, p.y + p.h - y1});
+      if (x0 > p.x) next.push_back({p.x, y0, x0 - p.x, y1 - y0});
+      if (x1 < p.x + p.w) next.push_back({x1, y0, p.x + p.w - x1, y1 - y0});
+    }
+    pieces.swap(next);
+  }
+  for (const SDL_Rect& p : pieces) f(p);
+}
+
 // Writes the pending camera clear, if any. Everything that writes the frame's pixels, or hands
-// them out, calls this first.
+// them out, calls this first. Under the occluders still to come it is left out.
 void WritePendingClear() {
   State& s = S();
   if (!s.clearPending) return;
   s.clearPending = false;
-  const SDL_Rect& r = s.clearRect;
   auto* frame = static_cast<uint32_t*>(s.frame->pixels);
   const int pitch = s.frame->pitch / 4;
-  for (int y = r.y; y < r.y + r.h; ++y)
-    FrameBuffer::FillWords(frame + static_cast<size_t>(y) * pitch + r.x, static_cast<size_t>(r.w),
-                           s.clearColour);
+  ForEachUncovered(s.clearRect, [&](const SDL_Rect& r) {
+    for (int y = r.y; y < r.y + r.h; ++y)
+      FrameBuffer::FillWords(frame + static_cast<size_t>(y) * pitch + r.x, static_cast<size_t>(r.w),
+                             s.clearColour);
+  });
 }
 
 // A drawing about to make every pixel of [x0, x1) x [y0, y1) opaque, whatever was there: a
@@ -136,6 +192,7 @@ Light3D DefaultLight() {
       s.picturesMade = 0;
       s.lazyPictures = true;
       s.decodeAhead = false;
+      s.occlusion = true;
       PictureDecoder::Stop();
     },
     RunState::Phase::Engine);
@@ -898,7 +955,10 @@ void BlitUpright(const Texture& tex, const SDL_Rect& src, const SDL_FRect& at, b
   const int x1 = std::min(s.clip.x + s.clip.w, static_cast<int>(std::ceil(dst.x + dst.w - 0.5f)));
   const int y0 = std::max(s.clip.y, static_cast<int>(std::ceil(dst.y - 0.5f)));
   const int y1 = std::min(s.clip.y + s.clip.h, static_cast<int>(std::ceil(dst.y + dst.h - 0.5f)));
-  if (x0 >= x1 || y0 >= y1) return;
+  if (x0 >= x1 || y0 >= y1 || Graphics::Hidden(x0, y0, x1, y1)) return;
+  // The occluders still to come over the picture: what lies under them on a row is left out.
+  PixelRect covers[4];
+  const int nCovers = Graphics::OccludersOver(x0, y0, x1, y1, covers, 4);
   SDL_RenderFlush(s.renderer);
 
   const std::vector<uint32_t>& texels = Premultiplied(tex);
@@ -937,24 +997,23 @@ void BlitUpright(const Texture& tex, const SDL_Rect& src, const SDL_FRect& at, b
   }
 #endif
 
-  for (int y = y0; y < y1; ++y) {
-    const Tap& ry = rows[static_cast<size_t>(y - y0)];
-    const uint32_t* r0 = texels.data() + static_cast<size_t>(ry.i0) * ts->w;
-    const uint32_t* r1 = texels.data() + static_cast<size_t>(ry.i1) * ts->w;
-    uint32_t* row = frame + static_cast<size_t>(y) * fpitch;
+  // Pixels [xa, xb) of a row; xa - x0 is a multiple of four, so the groups of four columns fall
+  // as for the whole row.
+  auto span = [&](uint32_t* row, const uint32_t* r0, const uint32_t* r1, const Tap& ry, int xa,
+                  int xb) {
     if (oneToOne && !ry.w && !tinted) {
-      const uint32_t* in = r0 + cols.front().i0;
+      const uint32_t* in = r0 + cols.front().i0 + (xa - x0);
       if (tex.opaque) {
-        std::copy(in, in + (x1 - x0), row + x0);
-        continue;
+        std::copy(in, in + (xb - xa), row + xa);
+        return;
       }
-      OverPremultiplied(row + x0, in, x1 - x0);
-      continue;
+      OverPremultiplied(row + xa, in, xb - xa);
+      return;
     }
-    int x = x0;
+    int x = xa;
 #if defined(__SSE2__)
     const __m128i wy = _mm_set1_epi16(static_cast<short>(ry.w));
-    for (; x1 - x >= 4; x += 4) {
+    for (; xb - x >= 4; x += 4) {
       const size_t i = static_cast<size_t>(x - x0);
       const Tap* c = &cols[i];
       const __m128i wx = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&weights[i]));
@@ -977,10 +1036,35 @@ void BlitUpright(const Texture& tex, const SDL_Rect& src, const SDL_FRect& at, b
              Weights4(c[0].w, c[1].w, c[2].w, c[3].w), wy);
     }
 #endif
-    for (; x < x1; ++x) {
+    for (; x < xb; ++x) {
       const Tap& cx = cols[static_cast<size_t>(x - x0)];
       FilterOne(row[x], r0[cx.i0], r0[cx.i1], r1[cx.i0], r1[cx.i1], cx.w, ry.w, tn);
     }
+  };
+
+  for (int y = y0; y < y1; ++y) {
+    // The widest part [c0, c1) of the row under an occluder still to come is left out.
+    int c0 = x1, c1 = x1;
+    for (int k = 0; k < nCovers; ++k) {
+      const PixelRect& o = covers[k];
+      if (y < o.y || y >= o.y + o.h) continue;
+      const int a = std::max(o.x, x0), b = std::min(o.x + o.w, x1);
+      if (b - a > c1 - c0) c0 = a, c1 = b;
+    }
+    if (c0 <= x0 && c1 >= x1) continue;
+    const Tap& ry = rows[static_cast<size_t>(y - y0)];
+    const uint32_t* r0 = texels.data() + static_cast<size_t>(ry.i0) * ts->w;
+    const uint32_t* r1 = texels.data() + static_cast<size_t>(ry.i1) * ts->w;
+    uint32_t* row = frame + static_cast<size_t>(y) * fpitch;
+    // The right part starts back at its group of four; a blend must not touch a pixel twice,
+    // so a part under the face too narrow to leave out is drawn with the rest.
+    const int right = x0 + ((c1 - x0) & ~3);
+    if (c1 >= x1 || right <= c0) {
+      span(row, r0, r1, ry, x0, c1 >= x1 ? c0 : x1);
+      continue;
+    }
+    if (c0 > x0) span(row, r0, r1, ry, x0, c0);
+    span(row, r0, r1, ry, right, x1);
   }
 }
 
@@ -1007,7 +1091,7 @@ void FillParallelogram(const Texture& tex, const SDL_Rect& src, Vector2 o, Vecto
   int y0 = std::max(s.clip.y, static_cast<int>(std::floor(*std::min_element(ys, ys + 4))));
   int y1 =
       std::min(s.clip.y + s.clip.h, static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))));
-  if (x0 >= x1 || y0 >= y1) return;
+  if (x0 >= x1 || y0 >= y1 || Graphics::Hidden(x0, y0, x1, y1)) return;
 
   // Texture fractions (a along the top edge, b down the left) as linear functions of the pixel.
   const double ax = ev.y / det, ay = -ev.x / det, bx = -eu.y / det, by = eu.x / det;
@@ -1204,10 +1288,8 @@ void FillFrameRects(const SDL_Rect* rects, int n, Color c) {
   const uint32_t pr = k.r * a / 255, pg = k.g * a / 255, pb = k.b * a / 255;
   const uint32_t addRB = (pr << 16) | pb, addAG = (a << 16) | pg;
   const uint32_t solid = (255u << 24) | (uint32_t{k.r} << 16) | (uint32_t{k.g} << 8) | k.b;
-  const SDL_Rect& clip = s.clip;
-  for (int i = 0; i < n; ++i) {
-    SDL_Rect r;
-    if (!SDL_IntersectRect(&rects[i], &clip, &r)) continue;
+  // One rectangle inside the clip; pixels under an occluder still to come are left out.
+  auto fill = [&](const SDL_Rect& r) {
     for (int y = r.y; y < r.y + r.h; ++y) {
       uint32_t* px = frame + static_cast<size_t>(y) * pitch + r.x;
       uint32_t* end = px + r.w;
@@ -1247,6 +1329,11 @@ void FillFrameRects(const SDL_Rect* rects, int n, Color c) {
         *px = ((rb + addRB) & 0x00FF00FFu) | (((ag + addAG) & 0x00FF00FFu) << 8);
       }
     }
+  };
+  const SDL_Rect& clip = s.clip;
+  for (int i = 0; i < n; ++i) {
+    SDL_Rect r;
+    if (SDL_IntersectRect(&rects[i], &clip, &r)) ForEachUncovered(r, fill);
   }
 }
 
@@ -1370,6 +1457,49 @@ struct RoundedRows {
 
 void Graphics::SetFillPath(FillPath path) { gFillPath = path; }
 
+int Graphics::OpaqueRects(const SDL_FRect& r, float radius, SDL_Rect out[3]) {
+  const RoundedRows shape(r, radius);
+  if (shape.plain) {
+    out[0] = shape.px;
+    return 1;
+  }
+  if (shape.y1 <= shape.y0) return 0;
+  // The middle band: the rows around the middle one whose span is the full width.
+  int m0, m1;
+  const int mid = shape.y0 + (shape.y1 - shape.y0) / 2;
+  shape.Span(mid, m0, m1);
+  if (m1 <= m0) return 0;
+  auto same = [&](int y) {
+    int a, b;
+    shape.Span(y, a, b);
+    return a == m0 && b == m1;
+  };
+  int top = mid, bottom = mid + 1;
+  while (top > shape.y0 && same(top - 1)) --top;
+  while (bottom < shape.y1 && same(bottom)) ++bottom;
+  int n = 0;
+  out[n++] = {m0, top, m1 - m0, bottom - top};
+  // Over and under it, between the corners: rows are taken while the span they all share stays
+  // at least the width left between the corners' centres plus a share of the corners.
+  const int wide = static_cast<int>((r.w - 2 * shape.radius) + shape.radius);
+  auto band = [&](int from, int step, int stop) {
+    int a = m0, b = m1, y = from, last = from - step;
+    for (; y != stop; y += step) {
+      int s0, s1;
+      shape.Span(y, s0, s1);
+      const int na = std::max(a, s0), nb = std::min(b, s1);
+      if (nb - na < wide) break;
+      a = na, b = nb, last = y;
+    }
+    if (last == from - step) return;
+    const int y0 = std::min(from, last), y1 = std::max(from, last) + 1;
+    out[n++] = {a, y0, b - a, y1 - y0};
+  };
+  band(top - 1, -1, shape.y0 - 1);
+  band(bottom, 1, shape.y1);
+  return n;
+}
+
 void Graphics::FillRoundedRect(const SDL_FRect& r, float radius, Color c, const SDL_FRect& hole,
                                float holeRadius) {
   if (gFillPath == FillPath::Renderer || !S().renderer) return FillRoundedRect(r, radius, c);
@@ -1441,6 +1571,19 @@ void Graphics::FillCircle(Vector2 centre, float radius, Color c) {
 void Graphics::DrawTriangles(const SDL_Vertex* vertices, int count, const Texture* tex) {
   SDL_Renderer* rd = S().renderer;
   if (!rd || count < 3) return;
+  if (Occluded(S().fb)) {
+    // The renderer's own triangles land inside the box of their corners, give or take a pixel.
+    float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
+    for (int i = 1; i < count - count % 3; ++i) {
+      x0 = std::min(x0, vertices[i].position.x), x1 = std::max(x1, vertices[i].position.x);
+      y0 = std::min(y0, vertices[i].position.y), y1 = std::max(y1, vertices[i].position.y);
+    }
+    if (std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1) &&
+        x0 > -1e6f && y0 > -1e6f && x1 < 1e6f && y1 < 1e6f &&
+        Hidden(static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
+               static_cast<int>(std::ceil(x1)) + 2, static_cast<int>(std::ceil(y1)) + 2))
+      return;
+  }
   SDL_Texture* t = tex ? TextureOf(*tex) : nullptr;
   if (t) {
     SDL_SetTextureColorMod(t, 255, 255, 255);
@@ -1513,12 +1656,64 @@ bool Graphics::SavePNG(const std::string& path) {
 
 // ---- overlays and the frame ------------------------------------------------------------------
 
-int Graphics::AddOverlay(int priority, std::function<void()> draw) {
+int Graphics::AddOverlay(int priority, std::function<void()> draw,
+                         std::function<void()> occluders) {
   State& s = S();
   int id = s.nextOverlay++;
-  s.overlays.push_back({priority, id, std::move(draw)});
+  s.overlays.push_back({priority, id, std::move(draw), std::move(occluders)});
   return id;
 }
+
+// ---- occluders -------------------------------------------------------------------------------
+
+void Graphics::AddOccluder(int step, const SDL_Rect& r) {
+  State& s = S();
+  // Only while an overlay reports its faces at the start of a frame, and only for the frame's
+  // own fills: the renderer's fill path covers other pixels.
+  if (!s.reporting || !s.occlusion || gFillPath != FillPath::Direct) return;
+  const SDL_Rect whole{0, 0, kWidth, kHeight};
+  SDL_Rect in;
+  if (!SDL_IntersectRect(&r, &whole, &in)) return;
+  s.occluders.push_back({in, s.reporting->priority, s.reporting->id, step});
+}
+
+void Graphics::ReachOccluders(int step) {
+  State& s = S();
+  if (!s.reporting) return;
+  while (s.occluderAhead < s.occluders.size()) {
+    const Occluder& o = s.occluders[s.occluderAhead];
+    if (o.overlay != s.reporting->id || o.step > step) break;
+    ++s.occluderAhead;
+  }
+}
+
+bool Graphics::Hidden(int x0, int y0, int x1, int y1) {
+  const State& s = S();
+  if (x1 <= x0 || y1 <= y0) return false;
+  for (size_t i = s.occluderAhead; i < s.occluders.size(); ++i) {
+    const SDL_Rect& o = s.occluders[i].r;
+    if (x0 >= o.x && y0 >= o.y && x1 <= o.x + o.w && y1 <= o.y + o.h) return true;
+  }
+  return false;
+}
+
+int Graphics::OccludersOver(int x0, int y0, int x1, int y1, PixelRect* out, int max) {
+  const State& s = S();
+  const SDL_Rect box{x0, y0, x1 - x0, y1 - y0};
+  int n = 0;
+  for (size_t i = s.occluderAhead; i < s.occluders.size() && n < max; ++i) {
+    const SDL_Rect& o = s.occluders[i].r;
+    if (Overlaps(o, box)) out[n++] = {o.x, o.y, o.w, o.h};
+  }
+  return n;
+}
+
+bool Graphics::Occluded(const FrameBuffer& target) {
+  const State& s = S();
+  return s.occluderAhead < s.occluders.size() && &target == &s.fb;
+}
+
+void Graphics::SetOcclusion(bool on) { S().occlusion = on; }
 
 void Graphics::RemoveOverlay(int id) {
   auto& o = S().overlays;
@@ -1543,6 +1738,26 @@ void Graphics::RenderFrame() {
   static std::vector<const Item*> opaque, blended;
   static std::vector<Camera*> cameras;
   static std::vector<Overlay> overlays;
+  auto sortedOverlays = [&s] {
+    overlays = s.overlays;
+    std::sort(overlays.begin(), overlays.end(), [](const Overlay& a, const Overlay& b) {
+      return a.priority != b.priority ? a.priority < b.priority : a.id < b.id;
+    });
+  };
+  // The overlays' opaque faces first, in their drawing order, so that everything drawn before
+  // a face can leave out what it would hide.
+  s.occluders.clear();
+  s.occluders.reserve(64);  // once: a frame's faces fit, so reporting them allocates nothing
+  s.occluderAhead = 0;
+  if (s.occlusion) {
+    sortedOverlays();
+    for (const Overlay& o : overlays) {
+      if (!o.occluders) continue;
+      s.reporting = &o;
+      o.occluders();
+    }
+    s.reporting = nullptr;
+  }
   flat.clear();
   solid.clear();
   const Light* light = nullptr;
@@ -1617,7 +1832,16 @@ void Graphics::RenderFrame() {
     if (!opaque.empty() || !blended.empty()) {
       FrameBuffer& fb = frameBuffer();
       fb.SetViewport(pr.x, pr.y, pr.w, pr.h);
-      if (cam->clearFlags != CameraClearFlags::Nothing) fb.ClearDepth();
+      if (cam->clearFlags != CameraClearFlags::Nothing) {
+        // Depths under the faces still to come are not needed: what the pass draws there is
+        // painted over, and depths are read only by this frame's 3D.
+        if (!Occluded(fb) || fb.depth.size() != static_cast<size_t>(fb.width) * fb.height)
+          fb.ClearDepth();
+        else
+          ForEachUncovered(SDL_Rect{0, 0, fb.width, fb.height}, [&fb](const SDL_Rect& r) {
+            fb.ClearDepth(PixelRect{r.x, r.y, r.w, r.h});
+          });
+      }
       for (const Item* it : opaque) it->drawable->DrawWorld(*cam);
       // Far to near, by each object's depth along the camera's forward.
       Matrix4x4 view = cam->worldToCameraMatrix();
@@ -1635,15 +1859,24 @@ void Graphics::RenderFrame() {
   SetClip(nullptr);
 
   // Overlays may add or remove overlays while drawing: run over a snapshot.
-  overlays = s.overlays;
-  std::sort(overlays.begin(), overlays.end(), [](const Overlay& a, const Overlay& b) {
-    return a.priority != b.priority ? a.priority < b.priority : a.id < b.id;
-  });
+  sortedOverlays();
   for (const Overlay& o : overlays) {
+    // Faces of overlays drawn before this one (or gone) hide nothing from here on.
+    while (s.occluderAhead < s.occluders.size()) {
+      const Occluder& f = s.occluders[s.occluderAhead];
+      if (f.priority > o.priority || (f.priority == o.priority && f.overlay >= o.id)) break;
+      ++s.occluderAhead;
+    }
     bool stillThere = std::any_of(s.overlays.begin(), s.overlays.end(),
                                   [&o](const Overlay& x) { return x.id == o.id; });
+    s.reporting = &o;
     if (stillThere && o.draw) o.draw();
+    s.reporting = nullptr;
+    while (s.occluderAhead < s.occluders.size() && s.occluders[s.occluderAhead].overlay == o.id)
+      ++s.occluderAhead;
   }
+  s.occluders.clear();
+  s.occluderAhead = 0;
   WritePendingClear();
   SDL_RenderFlush(s.renderer);
 }

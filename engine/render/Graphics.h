@@ -93,9 +93,37 @@ class Graphics {
   // drawables in sorting order), then the overlays in priority order (UI, service overlays).
   static void RenderFrame();
   // Overlays draw in screen space after the cameras; lower priority first. The UI uses 100;
-  // the service stand-ins (test ads, banners) use 1000 and up.
-  static int AddOverlay(int priority, std::function<void()> draw);
+  // the service stand-ins (test ads, banners) use 1000 and up. `occluders`, when given, runs at
+  // the start of every frame, before anything is drawn, and reports the overlay's opaque faces
+  // (AddOccluder) so that drawing hidden under them is left out.
+  static int AddOverlay(int priority, std::function<void()> draw,
+                        std::function<void()> occluders = {});
   static void RemoveOverlay(int id);
+
+  // Occluders: screen rectangles whose every pixel a drawing later in this frame replaces
+  // outright (an opaque colour at full alpha, no blend, nothing clipping it). Anything drawn
+  // before that drawing and wholly inside one of them (a 3D mesh or triangle, a picture, a fill,
+  // a camera's clear) is skipped, and fills go around them: the picture stays the same to the
+  // bit, because whatever is left out would be painted over anyway. A wrong occluder is a wrong
+  // picture, so an overlay reports only faces it is sure of.
+  // An overlay's `occluders` reports each face with the step of its drawing that paints it
+  // (steps rise in drawing order); its draw says ReachOccluders(step) before drawing each step,
+  // so a face hides only what comes before it, never itself or what is drawn over it.
+  static void AddOccluder(int step, const SDL_Rect& r);
+  static void ReachOccluders(int step);
+  // Whether the pixel box [x0, x1) x [y0, y1) lies wholly inside an occluder still to come.
+  static bool Hidden(int x0, int y0, int x1, int y1);
+  // The occluders still to come that overlap the box, up to max of them, into out.
+  static int OccludersOver(int x0, int y0, int x1, int y1, PixelRect* out, int max);
+  // Whether any occluder is still to come for drawing into target (only the frame has them): a
+  // quick test before a loop of Hidden calls.
+  static bool Occluded(const FrameBuffer& target);
+  // Occluders on (the default) or off: the reference the occluded drawing is checked against.
+  static void SetOcclusion(bool on);
+  // The pixels FillRoundedRect(r, radius, opaque colour) writes for certain, as at most three
+  // rectangles (the middle band at full width, and a band over and under it between the
+  // rounded corners), for faces reported as occluders; returns how many.
+  static int OpaqueRects(const SDL_FRect& r, float radius, SDL_Rect out[3]);
 
   // Pictures by path relative to assets/ ("ui/button_play.svg"); cached. A missing or unreadable
   // picture logs one error and gives a visible placeholder.

@@ -1,6 +1,7 @@
 #include "engine/render/Raster3D.h"
 
 #include "engine/core/RunState.h"
+#include "engine/render/Graphics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,7 +163,23 @@ struct Target {
   int clipX0, clipY0, clipX1, clipY1;  // exclusive max
   int width;                           // pixels in a row of the buffer
   float vpX, vpY, vpW, vpH;
+  // Opaque faces drawn later over the mesh being drawn (Graphics::OccludersOver): what lies
+  // wholly under one of them is not drawn. When there are more than fit, Graphics::Hidden is
+  // asked instead.
+  int faces;
+  bool moreFaces;
+  PixelRect face[8];
 };
+
+// Whether the pixel box [x0, x1) x [y0, y1) lies wholly under one of the target's faces.
+inline bool UnderFace(const Target& t, int x0, int y0, int x1, int y1) {
+  if (t.moreFaces) return Graphics::Hidden(x0, y0, x1, y1);
+  for (int k = 0; k < t.faces; ++k) {
+    const PixelRect& o = t.face[k];
+    if (x0 >= o.x && y0 >= o.y && x1 <= o.x + o.w && y1 <= o.y + o.h) return true;
+  }
+  return false;
+}
 
 struct Shade {
   uint32_t alpha256;
@@ -201,7 +218,23 @@ struct Setup {
   // Interpolated attributes in the order FillSpans reads them.
   float attr0[6], attrDx[6], attrDy[6];
   uint32_t rgb;
+  // Opaque faces drawn later over part of the triangle: the pixels of its flat opaque spans
+  // under them are left out.
+  int covers = 0;
+  PixelRect cover[4];
 };
+
+// The part [c0, c1) of span [x0, x1] under one of the triangle's covering faces on row py (the
+// widest; empty when none): the span's pixels on either side of it are all that is drawn.
+inline void CoveredPart(const Setup& s, int py, int x0, int x1, int& c0, int& c1) {
+  c0 = c1 = x1 + 1;
+  for (int k = 0; k < s.covers; ++k) {
+    const PixelRect& o = s.cover[k];
+    if (py < o.y || py >= o.y + o.h) continue;
+    const int a = std::max(o.x, x0), b = std::min(o.x + o.w, x1 + 1);
+    if (b - a > c1 - c0) c0 = a, c1 = b;
+  }
+}
 
 inline uint32_t ToByte255(float v) {
   return v <= 0 ? 0u : (v >= 255 ? 255u : static_cast<uint32_t>(v + 0.5f));
@@ -264,14 +297,16 @@ alignas(16) constexpr int32_t kLaneMasks[16][4] = {
 #endif
 
 // A flat, opaque span four pixels at a time: the same depths (z + dz * i in single precision)
-// and the same tests as the one-by-one loop, so the pixels are identical.
-inline void FlatOpaqueSpanWide(uint32_t* prow, float* drow, int x0, int x1, float z, float dzdx,
-                               uint32_t colour, int width) {
+// and the same tests as the one-by-one loop, so the pixels are identical. Pixels x0..x1 of a
+// span that starts at `first`: each pixel's depth is z + dzdx * (x - first) whichever part of
+// the span is drawn.
+inline void FlatOpaqueSpanWide(uint32_t* prow, float* drow, int first, int x0, int x1, float z,
+                               float dzdx, uint32_t colour, int width) {
   int x = x0;
 #if defined(__SSE2__)
   const __m128 vz = _mm_set1_ps(z), vdz = _mm_set1_ps(dzdx), four = _mm_set1_ps(4);
   const __m128i vc = _mm_set1_epi32(static_cast<int>(colour));
-  __m128 idx = _mm_setr_ps(0, 1, 2, 3);
+  __m128 idx = _mm_add_ps(_mm_setr_ps(0, 1, 2, 3), _mm_set1_ps(static_cast<float>(x0 - first)));
   for (; x + 3 <= x1; x += 4, idx = _mm_add_ps(idx, four)) {
     const __m128 zz = _mm_add_ps(vz, _mm_mul_ps(vdz, idx));
     const __m128 old = _mm_loadu_ps(drow + x);
@@ -307,12 +342,17 @@ inline void FlatOpaqueSpanWide(uint32_t* prow, float* drow, int x0, int x1, floa
   (void)width;
 #endif
   for (; x <= x1; ++x) {
-    const float zz = z + dzdx * static_cast<float>(x - x0);
+    const float zz = z + dzdx * static_cast<float>(x - first);
     if (zz < drow[x]) {
       prow[x] = colour;
       drow[x] = zz;
     }
   }
+}
+
+inline void FlatOpaqueSpanWide(uint32_t* prow, float* drow, int x0, int x1, float z, float dzdx,
+                               uint32_t colour, int width) {
+  FlatOpaqueSpanWide(prow, drow, x0, x0, x1, z, dzdx, colour, width);
 }
 
 #if defined(__SSE2__)
@@ -510,6 +550,13 @@ void FillSpans(const Target& t, const Shade& sh, Setup& s) {
     if constexpr (kAttrs == 0) {
       const uint32_t opaque = 0xFF000000u | s.rgb;
       if constexpr (kWide && !kBlend) {
+        if (s.covers) {
+          int c0, c1;
+          CoveredPart(s, py, x0, x1, c0, c1);
+          if (c0 > x0) FlatOpaqueSpanWide(prow, drow, x0, x0, c0 - 1, z, s.dzdx, opaque, t.width);
+          if (c1 <= x1) FlatOpaqueSpanWide(prow, drow, x0, c1, x1, z, s.dzdx, opaque, t.width);
+          continue;
+        }
         FlatOpaqueSpanWide(prow, drow, x0, x1, z, s.dzdx, opaque, t.width);
         continue;
       }
@@ -650,7 +697,8 @@ static_assert(kSubPixel == 16, "FloorSub and CeilSub shift by four");
   b.row1 = static_cast<int>(row1);
   b.col0 = static_cast<int>(std::max<int64_t>(col0, t.clipX0));
   b.col1 = static_cast<int>(std::min<int64_t>(col1, t.clipX1 - 1));
-  return true;
+  // Every pixel centre it could cover lies under an opaque face drawn later: none to draw.
+  return !(t.faces && UnderFace(t, b.col0, b.row0, b.col1 + 1, b.row1 + 1));
 }
 
 // Screen-linear interpolation over a triangle from its snapped corners: the origin (corner 0)
@@ -831,6 +879,9 @@ void RasterFlatOpaque(const Target& t, const Shade& sh, const ScreenVert& p0, co
 #if defined(__SSE2__)
   if (gSpanFill == SpanFill::Wide && SmallEnough(t, b)) return FlatOpaqueSmall(t, s, b, c.X, c.Y);
 #endif
+  // Wide ones that faces drawn later cover in part leave those parts of their rows out.
+  if (t.faces && b.col1 - b.col0 >= 32)
+    s.covers = Graphics::OccludersOver(b.col0, b.row0, b.col1 + 1, b.row1 + 1, s.cover, 4);
   FillRows(t, sh, s, 0, c.X, c.Y);
 }
 
@@ -897,6 +948,23 @@ inline Vector3 UnitOf(Vector3 v) {
 
 inline bool SameRgb(const Color& a, const Color& b, const Color& c) {
   return a.r == b.r && a.r == c.r && a.g == b.g && a.g == c.g && a.b == b.b && a.b == c.b;
+}
+
+// The pixel centres a mesh can cover, [x0, x1) x [y0, y1) inside the viewport: the box of its
+// snapped vertices (each triangle covers pixel centres inside its corners' box). Left as the
+// viewport when some vertex needs clipping.
+void MeshBox(const Target& t, const std::vector<uint32_t>& codes,
+             const std::vector<ScreenVert>& screen, int& x0, int& y0, int& x1, int& y1) {
+  int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN;
+  for (size_t i = 0; i < codes.size(); ++i) {
+    if (codes[i] & (kClipBits | kInvalid)) return;
+    minX = std::min(minX, screen[i].X), maxX = std::max(maxX, screen[i].X);
+    minY = std::min(minY, screen[i].Y), maxY = std::max(maxY, screen[i].Y);
+  }
+  x0 = static_cast<int>(std::max<int64_t>(CeilSub(minX - kHalfSubPixel), t.clipX0));
+  x1 = static_cast<int>(std::min<int64_t>(FloorSub(maxX - kHalfSubPixel) + 1, t.clipX1));
+  y0 = static_cast<int>(std::max<int64_t>(CeilSub(minY - kHalfSubPixel), t.clipY0));
+  y1 = static_cast<int>(std::min<int64_t>(FloorSub(maxY - kHalfSubPixel) + 1, t.clipY1));
 }
 
 // Reused between draws so a frame allocates nothing once the buffers have grown.
@@ -1024,6 +1092,8 @@ void RasterMesh(FrameBuffer& fb, const Mesh& mesh, const std::vector<Vector3>& v
   t.vpY = static_cast<float>(vp.y);
   t.vpW = static_cast<float>(vp.w);
   t.vpH = static_cast<float>(vp.h);
+  t.faces = 0;
+  t.moreFaces = false;
 
   const bool hasColors = mesh.colors.size() == nv;
   const bool hasUv = mesh.uv.size() == nv;
@@ -1050,6 +1120,15 @@ void RasterMesh(FrameBuffer& fb, const Mesh& mesh, const std::vector<Vector3>& v
     sc.clip[i] = {c.x, c.y, c.z, w};
     sc.codes[i] = ComputeCode(sc.clip[i]);
     if (!(sc.codes[i] & (kClipBits | kInvalid))) sc.screen[i] = ToScreen(t, c.x, c.y, c.z, w);
+  }
+  if (Graphics::Occluded(fb)) {
+    // The faces over the mesh's box (the viewport's when some corner needs clipping).
+    int x0 = t.clipX0, y0 = t.clipY0, x1 = t.clipX1, y1 = t.clipY1;
+    MeshBox(t, sc.codes, sc.screen, x0, y0, x1, y1);
+    if (x0 >= x1 || y0 >= y1) return;  // no pixel centre inside the viewport
+    t.faces = Graphics::OccludersOver(x0, y0, x1, y1, t.face, 8);
+    t.moreFaces = t.faces == 8;
+    if (t.faces && UnderFace(t, x0, y0, x1, y1)) return;
   }
 
   const Vector3 toLight = light.direction.Normalized();

@@ -51,19 +51,35 @@ void Graphic::AppendFan(std::vector<SDL_Vertex>& out, const std::vector<Vector2>
       out.push_back({SDL_FPoint{pts[k].x, pts[k].y}, col, SDL_FPoint{0, 0}});
 }
 
+namespace {
+
+// The screen rectangle and corner radius of a shape under an unturned mapping (a radius of 0: a
+// plain rectangle), as FillShape draws it.
+float Place(const Affine2D& m, const Rect& q, float rad, SDL_FRect& dst) {
+  Vector2 p0 = m.Apply({q.x, q.y}), p1 = m.Apply({q.xMax(), q.yMax()});
+  dst = {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
+         std::fabs(p1.y - p0.y)};
+  float scale = std::min(std::fabs(m.a), std::fabs(m.d));
+  float rr = std::min(rad * scale, std::min(dst.w, dst.h) * 0.5f);
+  return rr > 0.5f ? rr : 0.0f;
+}
+
+}  // namespace
+
+void Graphic::ReportShape(const Affine2D& m, const Rect& r, float radius, int step) {
+  if (r.width <= 0 || r.height <= 0 || !AxisAligned(m)) return;
+  SDL_FRect dst;
+  const float rr = Place(m, r, radius, dst);
+  SDL_Rect rects[3];
+  const int n = Graphics::OpaqueRects(dst, rr, rects);
+  for (int i = 0; i < n; ++i) Graphics::AddOccluder(step, rects[i]);
+}
+
 void Graphic::FillShape(const Affine2D& m, const Rect& r, float radius, Color c, const Rect* hole,
                         float holeRadius) {
   if (c.a <= 0.001f || r.width <= 0 || r.height <= 0) return;
   if (AxisAligned(m)) {
-    // The screen rectangle and corner radius of a shape (a radius of 0: a plain rectangle).
-    auto place = [&m](const Rect& q, float rad, SDL_FRect& dst) {
-      Vector2 p0 = m.Apply({q.x, q.y}), p1 = m.Apply({q.xMax(), q.yMax()});
-      dst = {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
-             std::fabs(p1.y - p0.y)};
-      float scale = std::min(std::fabs(m.a), std::fabs(m.d));
-      float rr = std::min(rad * scale, std::min(dst.w, dst.h) * 0.5f);
-      return rr > 0.5f ? rr : 0.0f;
-    };
+    auto place = [&m](const Rect& q, float rad, SDL_FRect& dst) { return Place(m, q, rad, dst); };
     SDL_FRect dst, under;
     const float rr = place(r, radius, dst);
     if (hole && hole->width > 0 && hole->height > 0)

@@ -27,6 +27,13 @@ class Graphic : public Component, public Colored {
   virtual bool HitTest(Vector2 screen) const;
   // Draws with the canvas groups' alpha above it multiplied in.
   virtual void DrawUi(float groupAlpha) = 0;
+  // Reports, before the frame is drawn, the screen rectangles that DrawUi(groupAlpha) will
+  // replace outright (Graphics::AddOccluder with this step); none by default. Only what is
+  // certain: an opaque colour at full alpha, unturned, every pixel of the rectangle written.
+  virtual void ReportOccluders(float groupAlpha, int step) {
+    (void)groupAlpha;
+    (void)step;
+  }
 
   // A tint multiplied into the drawn colour by controls (pressed or disabled look); not part of
   // color(), so colour tweens and control states do not fight.
@@ -41,6 +48,9 @@ class Graphic : public Component, public Colored {
   // would land: for a shape under an opaque one drawn next.
   static void FillShape(const Affine2D& m, const Rect& r, float radius, Color c,
                         const Rect* hole = nullptr, float holeRadius = 0);
+  // Reports the pixels FillShape(m, r, radius, c) writes for certain, for an opaque c, as
+  // occluders of this step (nothing for a turned shape, drawn as triangles).
+  static void ReportShape(const Affine2D& m, const Rect& r, float radius, int step);
   static void DrawPicture(const Affine2D& m, const Rect& r, const Texture& tex, Color tint,
                           const SDL_Rect* src = nullptr);
   // Appends a filled polygon (a fan around its first point) in screen space.

@@ -28,6 +28,25 @@ Rect Image::DrawnRect() const {
   return r;
 }
 
+void Image::ReportOccluders(float groupAlpha, int step) {
+  // The same rectangle, colours and alpha as DrawUi below.
+  RectTransform* rt = rectTransform();
+  if (!rt || sprite) return;
+  Rect r = DrawnRect();
+  if (r.width <= 0 || r.height <= 0) return;
+  const float alpha = color_.a * stateTint.a * groupAlpha;
+  if (!(alpha >= 1.0f)) return;
+  const Affine2D m = rt->LocalToScreen();
+  // An opaque outline drawn around an opaque face: together they make the outer shape opaque.
+  if (outlineWidth > 0 && outlineColor.a * alpha >= 1.0f) {
+    const Rect outer{r.x - outlineWidth, r.y - outlineWidth, r.width + 2 * outlineWidth,
+                     r.height + 2 * outlineWidth};
+    ReportShape(m, outer, cornerRadius > 0 ? cornerRadius + outlineWidth : 0, step);
+    return;
+  }
+  ReportShape(m, r, cornerRadius, step);
+}
+
 void Image::DrawUi(float groupAlpha) {
   RectTransform* rt = rectTransform();
   if (!rt) return;

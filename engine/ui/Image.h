@@ -35,6 +35,8 @@ class Image : public Graphic {
   void SetNativeSize();
 
   void DrawUi(float groupAlpha) override;
+  // A plain rectangle's opaque face (with its outline, when that is opaque too).
+  void ReportOccluders(float groupAlpha, int step) override;
 
  private:
   Rect DrawnRect() const;

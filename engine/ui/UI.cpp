@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Controls.h"
 #include "engine/core/Input.h"
+#include "engine/core/RunState.h"
 #include "engine/core/World.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/Canvas.h"
@@ -15,15 +16,19 @@
 namespace eng {
 namespace {
 
-void DrawTree(GameObject* o, float alpha) {
+// Every graphic the draw pass draws, in drawing order, with its canvas groups' alpha:
+// visit(graphic, alpha). Drawing and reporting the opaque faces walk the same way, so a face's
+// step is the place of its drawing.
+template <class Visit>
+void WalkTree(GameObject* o, float alpha, Visit& visit) {
   if (!o->activeSelf()) return;
   o->ForEachComponentOf<CanvasGroup>([&](CanvasGroup* g) {
     if (g->enabled()) alpha *= g->alpha;
   });
   o->ForEachComponentOf<Graphic>([&](Graphic* g) {
-    if (g->enabled() && g->awoken_) g->DrawUi(alpha);
+    if (g->enabled() && g->awoken_) visit(g, alpha);
   });
-  o->ForEachChild([&](GameObject* child) { DrawTree(child, alpha); });
+  o->ForEachChild([&](GameObject* child) { WalkTree(child, alpha, visit); });
 }
 
 void CollectHits(GameObject* o, Vector2 p, bool blocks, std::vector<Graphic*>& out) {
@@ -68,7 +73,8 @@ void UI::Install() {
   // Exactly one UI overlay, also after a graphics shutdown dropped the overlays.
   static int overlay = -1;
   if (overlay >= 0) Graphics::RemoveOverlay(overlay);
-  overlay = Graphics::AddOverlay(100, [] { Draw(); });
+  overlay = Graphics::AddOverlay(
+      100, [] { Draw(); }, [] { ReportOccluders(); });
   static bool located = false;
   if (located) return;
   located = true;
@@ -95,12 +101,55 @@ std::vector<Canvas*> UI::SortedCanvases() {
   return out;
 }
 
-void UI::Draw() {
+namespace {
+
+template <class Visit>
+void WalkCanvases(Visit&& visit) {
   static std::vector<Canvas*> canvases;  // kept between frames: drawing allocates nothing
   for (Canvas* c : SortCanvases(canvases)) {
     Transform* p = c->gameObject()->transform()->parent();
-    DrawTree(c->gameObject(), p ? CanvasGroup::AlphaOf(p->gameObject()) : 1.0f);
+    WalkTree(c->gameObject(), p ? CanvasGroup::AlphaOf(p->gameObject()) : 1.0f, visit);
   }
+}
+
+// The graphics the frame's report walked, with their alpha, in drawing order: the frame's draw
+// follows them instead of walking the trees again (nothing changes the UI while a frame is
+// drawn, and objects are only destroyed at the end of a frame).
+struct Walked {
+  Graphic* graphic;
+  float alpha;
+};
+std::vector<Walked> gWalked;
+bool gWalkedReady = false;  // set by a report, used up by the next draw
+[[maybe_unused]] const bool kWalkedReset = RunState::Register(
+    "UI walk",
+    [] {
+      gWalked.clear();
+      gWalkedReady = false;
+    },
+    RunState::Phase::Engine);
+
+}  // namespace
+
+void UI::Draw() {
+  if (gWalkedReady) {
+    gWalkedReady = false;
+    for (size_t i = 0; i < gWalked.size(); ++i) {
+      Graphics::ReachOccluders(static_cast<int>(i));
+      gWalked[i].graphic->DrawUi(gWalked[i].alpha);
+    }
+    return;
+  }
+  WalkCanvases([](Graphic* g, float alpha) { g->DrawUi(alpha); });
+}
+
+void UI::ReportOccluders() {
+  gWalked.clear();
+  WalkCanvases([](Graphic* g, float alpha) {
+    g->ReportOccluders(alpha, static_cast<int>(gWalked.size()));
+    gWalked.push_back({g, alpha});
+  });
+  gWalkedReady = true;
 }
 
 std::vector<Graphic*> UI::RaycastAll(Vector2 screen) {

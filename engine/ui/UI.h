@@ -39,6 +39,9 @@ class UI {
   static std::vector<Canvas*> SortedCanvases();
   // Draws every canvas; the frame's overlay calls it.
   static void Draw();
+  // Reports the canvases' opaque faces, in drawing order, before the frame is drawn (the
+  // overlay's occluders), so that what they hide is not drawn at all.
+  static void ReportOccluders();
 };
 
 }  // namespace eng
