@@ -3,11 +3,14 @@
 # starts the window shows its first picture (the trace's "first-frame" seconds, the minimum and
 # the median of RUNS starts of the game), and the peak resident memory of a windowed duel (two
 # players picking, swinging and slapping until one has no health left, half a minute), each
-# against its budget.
-# Usage: bench/WindowBench.sh DUOPLAY [RUNS]
+# against its budget; and the longest frames of each scene a child enters on a first visit
+# (start-up, main menu, loading, selection, tic-tac-toe, home, selection again, the duel), from
+# the trace's "slow-frame" records (every windowed frame over 10 ms), against the 30 ms budget.
+# Usage: bench/WindowBench.sh DUOPLAY [RUNS] [VISITS]
 set -euo pipefail
 game=$1
 runs=${2:-5}
+visits=${3:-1}
 work=$(mktemp -d "${TMPDIR:-/tmp}/duoplay-windowbench-XXXXXX")
 xvfb_pid=""
 cleanup() {
@@ -40,6 +43,48 @@ min=$(echo "$sorted" | head -1)
 median=$(echo "$sorted" | sed -n "$(((runs + 1) / 2))p")
 printf 'window first frame    min %.3f s   median %.3f s   budget 0.200 s   (%d starts)\n' \
   "$min" "$median" "$runs"
+
+# ---- a first visit: each scene entry's longest frame ----
+# The entry is the frame that builds the scene and the next 2 s; "stay" is the rest of its time.
+cat >"$work/visit.txt" <<'EOF'
+10 tap 760 625
+12 tap @Play_Btn
+20 tap 765 265
+28 tap @UnActive
+29 tap 430 365
+30.5 tap 400 400
+33 tap 85 80
+40 tap @Play_Btn
+48 tap 265 265
+57 quit
+EOF
+for v in $(seq "$visits"); do
+  rm -rf "$work/data"
+  "$game" --data-dir "$work/data" --trace "$work/visit$v.jsonl" --script "$work/visit.txt" \
+    >"$work/visit$v.out" 2>&1
+  grep -q '"name":"SlapDuel"' "$work/visit$v.jsonl" ||
+    { cat "$work/visit$v.out" >&2; echo "visit $v did not reach the duel" >&2; exit 1; }
+  echo "visit $v (load $(cut -d' ' -f1 /proc/loadavg)):"
+  awk '
+    function num(key,   at) {
+      if (!match($0, "\"" key "\":[0-9.e+-]+")) return -1
+      return substr($0, RSTART + length(key) + 3, RLENGTH - length(key) - 3) + 0
+    }
+    function flush() {
+      if (n == 0) return
+      printf "  %-12s entry %6.1f ms   stay %6.1f ms   frames over 30 ms %d\n", name, entry, stay, over
+    }
+    /"kind":"scene"/ {
+      flush(); n++; t0 = num("t"); entry = 0; stay = 0; over = 0
+      match($0, /"name":"[^"]*"/); name = substr($0, RSTART + 8, RLENGTH - 9)
+    }
+    /"event":"slow-frame"/ && n > 0 {
+      ms = num("ms"); if (ms > 30) over++
+      if (num("t") - t0 <= 2) { if (ms > entry) entry = ms } else if (ms > stay) stay = ms
+    }
+    END { flush(); print "  (0.0: no frame over 16 ms; budget 30 ms a frame)" }
+  ' "$work/visit$v.jsonl"
+done
 
 # ---- a windowed duel: peak resident memory ----
 {

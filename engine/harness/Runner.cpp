@@ -25,6 +25,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -38,6 +39,9 @@ namespace {
 constexpr double kRunnerEps = 1e-9;
 // Headless runs start their UTC clock here, so that runs repeat exactly.
 constexpr double kHeadlessUtcStart = 1767225600.0;  // 2026-01-01T00:00:00Z
+// A window traces each frame whose work (the engine frame and presenting it, not the wait for
+// the next one) took longer than this: the frames a player may feel, scene entries above all.
+constexpr double kSlowFrameMs = 16.0;
 
 std::vector<std::function<void()>>& Installers() {
   static std::vector<std::function<void()>> v;
@@ -623,6 +627,7 @@ void Runner::Present() {
 void Runner::Step() {
   if (finished_) return;
   double dt = step_;
+  const uint64_t began = SDL_GetPerformanceCounter();
   if (!options_.headless) {
     PumpWindowEvents();
     if (window_.background()) {
@@ -656,6 +661,11 @@ void Runner::Step() {
   screenshots_.clear();
   if (!options_.headless) {
     Present();
+    // Headless runs never trace this: their traces must not depend on the machine.
+    const double ms = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - began) /
+                      static_cast<double>(SDL_GetPerformanceFrequency());
+    if (ms > kSlowFrameMs)
+      Trace::Emit("window", {{"event", "slow-frame"}, {"ms", std::round(ms * 10) / 10}});
     int fps = std::max(1, Screen::targetFrameRate());
     uint64_t spent = SDL_GetPerformanceCounter() - lastCounter_;
     double left =
