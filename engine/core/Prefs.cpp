@@ -10,13 +10,18 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
+#include <thread>
+#include <utility>
 #include <variant>
 
 namespace eng {
@@ -170,10 +175,10 @@ bool WriteAll(FILE* f, const std::string& data) {
 }
 
 // Writes the temp file, syncs it, then renames it over prefs.json: a crash at any point
-// leaves either the old file or the new one, never a half-written one.
-bool WriteFile(std::string& error) {
-  const std::string data = ToJson(S().values).dump(2) + "\n";
-  const fs::path tmp = TmpPath();
+// leaves either the old file or the new one, never a half-written one. Touches nothing but the
+// files, so the writer thread can run it.
+bool WriteFile(const fs::path& dir, const std::string& data, std::string& error) {
+  const fs::path tmp = dir / "prefs.json.tmp", file = dir / "prefs.json";
   FILE* f = std::fopen(tmp.c_str(), "wb");
   if (!f) {
     error = "cannot create " + tmp.string() + ": " + std::strerror(errno);
@@ -185,22 +190,110 @@ bool WriteFile(std::string& error) {
     ok = false;
     savedErrno = errno;
   }
-  if (ok && std::rename(tmp.c_str(), FilePath().c_str()) != 0) {
+  if (ok && std::rename(tmp.c_str(), file.c_str()) != 0) {
     ok = false;
     savedErrno = errno;
   }
   if (!ok) {
-    error = "cannot write " + FilePath().string() + ": " + std::strerror(savedErrno);
+    error = "cannot write " + file.string() + ": " + std::strerror(savedErrno);
     std::remove(tmp.c_str());
     return false;
   }
   // Make the rename itself durable.
-  int dirFd = ::open(S().dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     ::fsync(dirFd);
     ::close(dirFd);
   }
   return true;
+}
+
+std::string FileText() { return ToJson(S().values).dump(2) + "\n"; }
+
+// The writer thread of a window's frames: a write and its syncs take 10 to 100 ms of a frame
+// on a busy disk, so the frame only hands the file's new text over. Writes run in order, and
+// a text handed over while one is being written replaces any older one still waiting. The
+// results come back to the main thread, which logs and counts them.
+struct Writer {
+  std::mutex m;
+  std::condition_variable wake, idle;
+  std::thread thread;
+  bool stopping = false, busy = false;
+  std::optional<std::pair<fs::path, std::string>> waiting;
+  int succeeded = 0;                  // since the main thread last looked
+  std::optional<std::string> failed;  // the last failure since then
+
+  ~Writer() {
+    {
+      std::lock_guard<std::mutex> lock(m);
+      stopping = true;
+    }
+    wake.notify_all();
+    if (thread.joinable()) thread.join();
+  }
+
+  void Hand(fs::path dir, std::string text) {
+    std::lock_guard<std::mutex> lock(m);
+    waiting.emplace(std::move(dir), std::move(text));
+    if (!thread.joinable()) thread = std::thread([this] { Run(); });
+    wake.notify_one();
+  }
+
+  void Run() {
+    std::unique_lock<std::mutex> lock(m);
+    while (true) {
+      wake.wait(lock, [this] { return stopping || waiting; });
+      if (!waiting) return;  // stopping with nothing left to write
+      auto [dir, text] = std::move(*waiting);
+      waiting.reset();
+      busy = true;
+      lock.unlock();
+      std::string error;
+      const bool ok = WriteFile(dir, text, error);
+      lock.lock();
+      busy = false;
+      if (ok) {
+        ++succeeded;
+      } else {
+        failed = std::move(error);
+      }
+      idle.notify_all();
+    }
+  }
+
+  void Drain() {
+    std::unique_lock<std::mutex> lock(m);
+    idle.wait(lock, [this] { return !busy && !waiting; });
+  }
+};
+
+Writer& W() {
+  static Writer w;
+  return w;
+}
+
+bool gWriteBehind = false;
+
+// What the writer did since the last look: counted, and a failure logged once and retried.
+void CollectWrites() {
+  int done = 0;
+  std::optional<std::string> failure;
+  {
+    Writer& w = W();
+    std::lock_guard<std::mutex> lock(w.m);
+    done = std::exchange(w.succeeded, 0);
+    failure = std::move(w.failed);
+    w.failed.reset();
+  }
+  auto& s = S();
+  s.writes += done;
+  if (failure) {
+    if (!s.lastWriteFailed) Debug::LogError("Preferences not saved: " + *failure);
+    s.lastWriteFailed = true;
+    s.dirty = true;  // the next frame hands the values over again
+  } else if (done > 0) {
+    s.lastWriteFailed = false;
+  }
 }
 
 void Put(const std::string& key, Value v) {
@@ -235,7 +328,10 @@ void PlayerPrefs::Open(const std::string& dataDir) {
 }
 
 void PlayerPrefs::Close() {
-  FlushIfDirty();
+  // The last write is made now, after any the writer still has.
+  W().Drain();
+  CollectWrites();
+  if (S().dirty) Save();
   auto& s = S();
   s.values.clear();
   s.dir.clear();
@@ -276,12 +372,14 @@ void PlayerPrefs::DeleteAll() {
 
 void PlayerPrefs::Save() {
   auto& s = S();
+  W().Drain();
+  CollectWrites();
   if (s.dir.empty()) {
     s.dirty = false;  // in memory only: nothing to write
     return;
   }
   std::string error;
-  if (WriteFile(error)) {
+  if (WriteFile(s.dir, FileText(), error)) {
     s.dirty = false;
     s.lastWriteFailed = false;
     ++s.writes;
@@ -294,7 +392,23 @@ void PlayerPrefs::Save() {
 }
 
 void PlayerPrefs::FlushIfDirty() {
-  if (S().dirty) Save();
+  auto& s = S();
+  if (!gWriteBehind) {
+    if (s.dirty) Save();
+    return;
+  }
+  CollectWrites();
+  if (!s.dirty) return;
+  s.dirty = false;
+  if (!s.dir.empty()) W().Hand(s.dir, FileText());
+}
+
+void PlayerPrefs::SetWriteBehind(bool behind) {
+  if (!behind) {
+    W().Drain();
+    CollectWrites();
+  }
+  gWriteBehind = behind;
 }
 
 int PlayerPrefs::WriteCount() { return S().writes; }
@@ -303,6 +417,7 @@ namespace {
 void ResetPrefs() {
   PlayerPrefs::Close();
   S() = PrefsState{};
+  gWriteBehind = false;
 }
 }  // namespace
 

@@ -1,6 +1,6 @@
 // Stored preferences: small typed values the game keeps between runs (progress, sound
 // settings). One JSON file in the data directory, written atomically and batched to at
-// most one write per frame.
+// most one write per frame (in a window, by a writer thread).
 #pragma once
 
 #include <string>
@@ -33,6 +33,11 @@ class PlayerPrefs {
   static void Save();
   // Called by the engine once at the end of every frame: writes only if something changed.
   static void FlushIfDirty();
+  // Whether FlushIfDirty hands the write to a writer thread instead of making it in the frame
+  // (a window: the write and its syncs can take a frame 10-100 ms). Writes stay in order, a
+  // failure is logged from the frame after it, and Save and Close still write at once, after
+  // the writer's. Off in a fresh run.
+  static void SetWriteBehind(bool behind);
 
   // Successful file writes since start; tests use it to see batching.
   static int WriteCount();

@@ -160,6 +160,7 @@ int Runner::Start(const Options& options, const std::vector<ScriptCommand>& scri
   Application::SetHeadless(options.headless);
   Application::SetDataPath(options.dataDir);
   PlayerPrefs::Open(options.dataDir);
+  PlayerPrefs::SetWriteBehind(!options.headless);  // a window's frames do not wait for the disk
   window_ = WindowState{};
   window_.Load();
   cursorShown_ = true;

@@ -155,6 +155,60 @@ TEST_F(PrefsTest, FlushWritesOncePerDirtyFrameOnly) {
   EXPECT_EQ(PlayerPrefs::WriteCount(), start + 2);
 }
 
+// A window's frames hand their writes to a writer thread: the file still ends up holding what
+// an in-frame write would have written, byte for byte, once the writer is done (a later frame,
+// Save, Close), and switching back waits for it.
+TEST_F(PrefsTest, WritesHandedToTheWriterEndAsTheInFrameWritesWould) {
+  const fs::path inFrame = dir_ / "in-frame", behind = dir_ / "behind";
+  for (const fs::path& d : {inFrame, behind}) {
+    PlayerPrefs::Open(d.string());
+    PlayerPrefs::SetWriteBehind(d == behind);
+    for (int frame = 0; frame < 30; ++frame) {
+      PlayerPrefs::SetInt("frame", frame);
+      PlayerPrefs::SetString("name", "frame " + std::to_string(frame % 7));
+      PlayerPrefs::FlushIfDirty();
+    }
+    PlayerPrefs::SetFloat("volume", 0.5f);
+    PlayerPrefs::FlushIfDirty();
+    PlayerPrefs::SetWriteBehind(false);  // waits for the writer
+    EXPECT_EQ(PlayerPrefs::GetInt("frame"), 29);
+  }
+  EXPECT_EQ(ReadFile(behind / "prefs.json"), ReadFile(inFrame / "prefs.json"));
+  EXPECT_FALSE(fs::exists(behind / "prefs.json.tmp"));
+
+  // A change handed over just before Close is in the file Close leaves.
+  PlayerPrefs::SetWriteBehind(true);
+  PlayerPrefs::SetInt("last", 1);
+  PlayerPrefs::FlushIfDirty();
+  PlayerPrefs::Close();
+  PlayerPrefs::Open(behind.string());
+  EXPECT_EQ(PlayerPrefs::GetInt("last"), 1);
+  EXPECT_TRUE(Trace::OfKind("log").empty());
+}
+
+// A write the writer cannot make is reported on the main thread, once, and retried by the
+// frames after it until the disk takes it again.
+TEST_F(PrefsTest, AFailedWriteBehindIsLoggedOnceAndRetried) {
+  PlayerPrefs::Open(dir_.string());
+  PlayerPrefs::SetWriteBehind(true);
+  fs::remove_all(dir_);  // the data folder went away under the game
+  for (int frame = 0; frame < 3; ++frame) {
+    PlayerPrefs::SetInt("score", frame);
+    PlayerPrefs::FlushIfDirty();
+    PlayerPrefs::SetWriteBehind(false);  // waits for the writer and takes its result
+    PlayerPrefs::SetWriteBehind(true);
+  }
+  auto errors = play::LogLines("error");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Preferences not saved"), std::string::npos);
+  fs::create_directories(dir_);
+  const int before = PlayerPrefs::WriteCount();
+  PlayerPrefs::FlushIfDirty();  // still dirty: handed over again
+  PlayerPrefs::SetWriteBehind(false);
+  EXPECT_EQ(PlayerPrefs::WriteCount(), before + 1);
+  EXPECT_NE(ReadFile(file()).find("\"score\""), std::string::npos);
+}
+
 TEST_F(PrefsTest, InterruptedWriteLeavesTheLastGoodFile) {
   PlayerPrefs::Open(dir_.string());
   PlayerPrefs::SetInt("level", 4);
