@@ -3,6 +3,8 @@
 #include "engine/core/Permissions.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/render/ScenePictures.h"
+#include "scenes/GameScenes.h"
 
 void StartUpSCreen::Awake() {
   RequestStoragePermission();
@@ -10,6 +12,9 @@ void StartUpSCreen::Awake() {
   eng::Screen::SetMultiTouch(MultiTouch);
   eng::Screen::SetTargetFrameRate(TargetFps);
   if (Loadingactive && LoadingBar) LoadingBar->SetValueWithoutNotify(0);
+  // The start-up screen always leads to the main menu: its pictures get ready meanwhile (in a
+  // window).
+  eng::ScenePictures::Prepare(scenes::kMainMenu);
 }
 
 void StartUpSCreen::RequestStoragePermission() {

@@ -5,6 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
+#include "engine/render/ScenePictures.h"
 #include "shell/GameManagers.h"
 
 int LoadingController::SceneInde = 0;
@@ -48,13 +49,17 @@ void LoadingController::Awake() {
   NotLoadAdText();
   DecideBanner();
   eng::Trace::Emit("loading", {{"state", "shown"}, {"target", SceneInde}});
+  // While the bar fills, the target's pictures get ready (in a window).
+  eng::ScenePictures::Prepare(SceneInde);
 }
 
 void LoadingController::Update() {
   if (!LoadingBar) return;
   eng::Slider& bar = *LoadingBar;
   if (bar.value() < 1) bar.setValue(bar.value() + eng::Time::deltaTime() * BarSpeed);
-  if (bar.value() == 1 && !ons) {
+  // A full bar waits for the target's pictures still being made, the screen going on meanwhile
+  // (a window on a busy machine), so the target's first frames do not wait for them instead.
+  if (bar.value() == 1 && !ons && eng::ScenePictures::Ready()) {
     if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->HideCustomBanner();
     GameManagers::SetPause(false);
     // A bad target would strand a child on a full bar: go home instead.

@@ -79,6 +79,14 @@ bool SceneManager::LoadImmediately(int index) {
   return true;
 }
 
+bool SceneManager::BuildDiscarded(
+    int index, const std::function<void(const std::vector<GameObject*>&)>& look) {
+  auto it = S().scenes.find(index);
+  if (it == S().scenes.end()) return false;
+  if (it->second.build) World::Get().BuildDiscarded(it->second.build, look);
+  return true;
+}
+
 void SceneManager::ProcessPendingLoad() {
   if (!S().pending) return;
   int index = *S().pending;

@@ -6,8 +6,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng {
+
+class GameObject;
 
 class SceneManager {
  public:
@@ -21,6 +24,11 @@ class SceneManager {
   static void LoadScene(std::string_view name);
   // Loads at once (start-up and tests, outside a frame).
   static bool LoadImmediately(int buildIndex);
+  // Runs the builder of the scene at that index with its objects thrown away unwoken
+  // (World::BuildDiscarded): what it loads is then loaded ahead of the scene. False for an
+  // index outside the build list. `look` sees the objects made just before they go.
+  static bool BuildDiscarded(int buildIndex,
+                             const std::function<void(const std::vector<GameObject*>&)>& look = {});
   // Carries out a requested load; the frame loop calls it at the end of the frame.
   static void ProcessPendingLoad();
   static bool loadPending();

@@ -97,6 +97,40 @@ void World::EndBuild() {
   SetupPending();
 }
 
+void World::BuildDiscarded(const std::function<void()>& build,
+                           const std::function<void(const std::vector<GameObject*>&)>& look) {
+  const size_t first = objects_.size();
+  const uint64_t firstOrder = nextOrder_;
+  ++building_;
+  build();
+  --building_;
+  std::vector<GameObject*> made;
+  for (size_t i = first; i < objects_.size(); ++i) made.push_back(objects_[i].get());
+  if (look) look(made);
+  // Components the builder added to objects that were already there go too, unwoken.
+  std::vector<Component*> added;
+  for (size_t i = 0; i < first; ++i)
+    for (auto& e : objects_[i]->components_)
+      if (e.ptr->order_ >= firstOrder) added.push_back(e.ptr.get());
+  for (Component* c : added) c->MarkDead();
+  for (GameObject* o : made) {
+    for (Component* c : o->AllComponents()) c->MarkDead();
+    o->MarkDead();
+  }
+  for (GameObject* o : made) {
+    Transform* p = o->transform()->parent();
+    if (p && p->gameObject()->alive()) {
+      auto& sib = p->children_;
+      sib.erase(std::remove(sib.begin(), sib.end(), o->transform()), sib.end());
+    }
+  }
+  std::erase_if(components_, [](Component* c) { return !c->alive(); });
+  std::erase_if(pendingSetup_, [](GameObject* g) { return !g->alive(); });
+  for (Component* c : added)
+    std::erase_if(c->gameObject()->components_, [c](auto& e) { return e.ptr.get() == c; });
+  objects_.resize(first);
+}
+
 void World::SetupPending() {
   auto pending = std::move(pendingSetup_);
   pendingSetup_.clear();

@@ -46,6 +46,13 @@ class World {
   // new objects run at the outermost EndBuild, after every value has been set.
   void BeginBuild() { ++building_; }
   void EndBuild();
+  // Runs `build` as a scene builder, then throws away every object it made before any of them
+  // woke: none of their components gets a set-up, enable, disable or destroy call, and the
+  // objects already there (and their pending destroys) are left as they were. What the builder
+  // loaded on the way (pictures, texts) stays loaded: that is what it is run for. `look` sees
+  // the objects made, in creation order, just before they go.
+  void BuildDiscarded(const std::function<void()>& build,
+                      const std::function<void(const std::vector<GameObject*>&)>& look = {});
 
   GameObject* Find(std::string_view name) const;
   template <class T>

@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/ScenePictures.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -660,8 +661,11 @@ void Runner::Step() {
       Debug::LogError("cannot write the screenshot " + Printable(path));
   }
   screenshots_.clear();
+  if (!options_.headless) Present();
+  // Once the frame is shown, a scene prepared ahead of its load is built or its texts made
+  // (headless runs prepare nothing, unless a test decodes ahead).
+  ScenePictures::Step();
   if (!options_.headless) {
-    Present();
     // Headless runs never trace this: their traces must not depend on the machine.
     const double ms = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - began) /
                       static_cast<double>(SDL_GetPerformanceFrequency());

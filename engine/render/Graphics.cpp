@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <list>
 #include <map>
@@ -77,8 +78,20 @@ struct State {
   Light3D light;
   SDL_Rect clip{0, 0, Graphics::kWidth, Graphics::kHeight};
   int picturesMade = 0;
+  int textsMade = 0;
   bool lazyPictures = true;
   bool decodeAhead = false;
+  // Gathering a scene's pictures ahead of it (BeginGathering): what LoadTexture gave, and the
+  // texts to make into the cache later, in the order they were asked for.
+  bool gathering = false;
+  std::vector<std::shared_ptr<Texture>> gathered;
+  struct TextAsk {
+    std::string text;
+    int pixelSize, outlinePx;
+    Color color, outline;
+    TextAlign align;
+  };
+  std::deque<TextAsk> textQueue;
   // A camera's solid-colour clear not written yet: the first drawing after it writes it first,
   // unless that drawing covers all of it with opaque pixels (a full-screen picture), which
   // makes the clear a wasted pass over the frame.
@@ -190,9 +203,13 @@ Light3D DefaultLight() {
       s.light = DefaultLight();
       s.clip = SDL_Rect{0, 0, Graphics::kWidth, Graphics::kHeight};
       s.picturesMade = 0;
+      s.textsMade = 0;
       s.lazyPictures = true;
       s.decodeAhead = false;
       s.occlusion = true;
+      s.gathering = false;
+      s.gathered.clear();
+      s.textQueue.clear();
       PictureDecoder::Stop();
     },
     RunState::Phase::Engine);
@@ -517,6 +534,34 @@ std::shared_ptr<Texture> Graphics::CreateTexture(int width, int height,
 void Graphics::SetLazyPictures(bool lazy) { S().lazyPictures = lazy; }
 void Graphics::SetDecodeAhead(bool ahead) { S().decodeAhead = ahead; }
 int Graphics::PicturesMade() { return S().picturesMade; }
+int Graphics::TextsMade() { return S().textsMade; }
+bool Graphics::decodesAhead() { return S().decodeAhead; }
+
+void Graphics::BeginGathering() {
+  State& s = S();
+  s.gathering = true;
+  s.gathered.clear();
+}
+
+std::vector<std::shared_ptr<Texture>> Graphics::EndGathering() {
+  State& s = S();
+  s.gathering = false;
+  return std::move(s.gathered);
+}
+
+size_t Graphics::MakeQueuedTexts(double budgetMs) {
+  State& s = S();
+  const uint64_t began = SDL_GetPerformanceCounter();
+  const double perMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+  for (bool first = true; budgetMs > 0 && !s.textQueue.empty(); first = false) {
+    if (!first && static_cast<double>(SDL_GetPerformanceCounter() - began) >= budgetMs * perMs)
+      break;
+    State::TextAsk ask = std::move(s.textQueue.front());
+    s.textQueue.pop_front();
+    RenderText(ask.text, ask.pixelSize, ask.color, ask.outlinePx, ask.outline, ask.align);
+  }
+  return s.textQueue.size();
+}
 
 SDL_Texture* Graphics::TextureOf(const Texture& tex) {
   State& s = S();
@@ -533,7 +578,10 @@ SDL_Texture* Graphics::TextureOf(const Texture& tex) {
 
 std::shared_ptr<Texture> Graphics::LoadTexture(const std::string& assetPath) {
   State& s = S();
-  if (auto it = s.textures.find(assetPath); it != s.textures.end()) return it->second;
+  if (auto it = s.textures.find(assetPath); it != s.textures.end()) {
+    if (s.gathering) s.gathered.push_back(it->second);
+    return it->second;
+  }
   EnsureLibs();
   std::string full =
       !assetPath.empty() && assetPath[0] == '/' ? assetPath : s.assetRoot + "/" + assetPath;
@@ -559,6 +607,7 @@ std::shared_ptr<Texture> Graphics::LoadTexture(const std::string& assetPath) {
             return decoded;
           },
           assetPath);
+      if (s.decodeAhead) t->ready_ = [job] { return job->settled(); };
     }
   }
   if (!t && !assetPath.empty()) {
@@ -578,6 +627,7 @@ std::shared_ptr<Texture> Graphics::LoadTexture(const std::string& assetPath) {
     t->placeholder = true;
   }
   s.textures[assetPath] = t;
+  if (s.gathering) s.gathered.push_back(t);
   return t;
 }
 
@@ -629,7 +679,15 @@ std::shared_ptr<Texture> Graphics::RenderText(const std::string& text, int pixel
     return it->second.first;
   }
 
+  if (s.gathering) {
+    // Made later, into the cache, where the scene's real build finds it.
+    s.textQueue.push_back({text, pixelSize, outlinePx, color, outline, align});
+    auto later = std::make_shared<Texture>();
+    later->path = "text:" + text;
+    return later;
+  }
   std::shared_ptr<Texture> result;
+  ++s.textsMade;
   TTF_Font* font = text.empty() ? nullptr : Font(pixelSize);
   if (font) {
     SDL_Color opaqueFill = fill, opaqueInk = ink;

@@ -43,6 +43,8 @@ struct Texture {
   SDL_Surface* surface() const;
   // Whether the pixels have been made yet.
   bool decoded() const { return pixels_ != nullptr || !make_; }
+  // Whether the first read would find them without waiting: made, or decoded on a worker.
+  bool ready() const { return decoded() || (ready_ && ready_()); }
   ~Texture();
 
  private:
@@ -50,6 +52,8 @@ struct Texture {
   mutable SDL_Surface* pixels_ = nullptr;
   // Makes the pixels (any format, any size: they are converted and fitted to width x height).
   mutable std::function<SDL_Surface*()> make_;
+  // Whether make_ would return at once (a worker has finished the decode); none: it would not.
+  std::function<bool()> ready_;
 };
 
 // Components that draw in world space through a camera (sprites, meshes, lines, particles,
@@ -146,6 +150,19 @@ class Graphics {
   static void SetDecodeAhead(bool ahead);
   // How many pictures have made their pixels at a first read since the run began.
   static int PicturesMade();
+  // How many text pictures RenderText has made (not found in its cache) since the run began.
+  static int TextsMade();
+  static bool decodesAhead();
+
+  // Gathering what a scene will show before it is built for real (see ScenePictures): from
+  // BeginGathering to EndGathering every picture LoadTexture gives is kept in the list
+  // EndGathering returns, and a text RenderText does not have yet is queued, not made (the
+  // caller gets an empty picture that is not cached). MakeQueuedTexts makes the queued texts
+  // into the text cache, in the order asked, for up to `budgetMs` of time but at least one
+  // (none for a budget of 0); it returns how many are still queued.
+  static void BeginGathering();
+  static std::vector<std::shared_ptr<Texture>> EndGathering();
+  static size_t MakeQueuedTexts(double budgetMs);
   // The renderer's texture for tex, made on first use (pictures may load before Init).
   static SDL_Texture* TextureOf(const Texture& tex);
 

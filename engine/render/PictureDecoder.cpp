@@ -17,6 +17,7 @@ struct DecoderPool {
   std::deque<std::shared_ptr<PictureDecoder::Job>> queue;
   std::vector<std::thread> threads;
   bool stopping = false;
+  int workers = -1;  // -1: from the cores
 
   ~DecoderPool() { StopAll(); }
 
@@ -24,6 +25,7 @@ struct DecoderPool {
     {
       std::lock_guard<std::mutex> lock(m);
       stopping = true;
+      for (auto& job : queue) job->Drop();
       queue.clear();
     }
     wake.notify_all();
@@ -32,6 +34,7 @@ struct DecoderPool {
     threads.clear();
     std::lock_guard<std::mutex> lock(m);
     stopping = false;
+    workers = -1;
   }
 };
 
@@ -40,9 +43,27 @@ DecoderPool& Pool() {
   return pool;
 }
 
-int WorkerCount() {
+int WorkerCount(const DecoderPool& p) {
+  if (p.workers >= 0) return p.workers;
   const unsigned cores = std::thread::hardware_concurrency();
   return static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u));
+}
+
+void StartWorkers(DecoderPool& p) {
+  for (int i = 0; i < WorkerCount(p); ++i)
+    p.threads.emplace_back([&p] {
+      while (true) {
+        std::shared_ptr<PictureDecoder::Job> next;
+        {
+          std::unique_lock<std::mutex> lock(p.m);
+          p.wake.wait(lock, [&p] { return p.stopping || !p.queue.empty(); });
+          if (p.stopping) return;
+          next = std::move(p.queue.front());
+          p.queue.pop_front();
+        }
+        next->RunIfUnclaimed();
+      }
+    });
 }
 
 }  // namespace
@@ -56,6 +77,14 @@ PictureDecoder::Job::~Job() {
 void PictureDecoder::Job::Decode() {
   SDL_RWops* rw = SDL_RWFromConstMem(text_->data(), static_cast<int>(text_->size()));
   SDL_Surface* decoded = rw ? IMG_LoadTyped_RW(rw, 1, "SVG") : nullptr;
+  if (decoded && decoded->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    // In the frame's own format, so the first draw does not convert a large picture either.
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb) {
+      SDL_FreeSurface(decoded);
+      decoded = argb;
+    }
+  }
   std::lock_guard<std::mutex> lock(m_);
   out_ = decoded;
   if (!decoded) error_ = IMG_GetError();
@@ -70,6 +99,16 @@ void PictureDecoder::Job::RunIfUnclaimed() {
     claimed_ = true;
   }
   Decode();
+}
+
+bool PictureDecoder::Job::settled() {
+  std::lock_guard<std::mutex> lock(m_);
+  return done_ || (dropped_ && !claimed_);
+}
+
+void PictureDecoder::Job::Drop() {
+  std::lock_guard<std::mutex> lock(m_);
+  dropped_ = true;
 }
 
 SDL_Surface* PictureDecoder::Job::Take(std::string* error) {
@@ -89,27 +128,32 @@ std::shared_ptr<PictureDecoder::Job> PictureDecoder::Start(
   {
     std::lock_guard<std::mutex> lock(p.m);
     p.queue.push_back(job);
-    if (p.threads.empty()) {
-      for (int i = 0; i < WorkerCount(); ++i)
-        p.threads.emplace_back([&p] {
-          while (true) {
-            std::shared_ptr<Job> next;
-            {
-              std::unique_lock<std::mutex> lock(p.m);
-              p.wake.wait(lock, [&p] { return p.stopping || !p.queue.empty(); });
-              if (p.stopping) return;
-              next = std::move(p.queue.front());
-              p.queue.pop_front();
-            }
-            next->RunIfUnclaimed();
-          }
-        });
-    }
+    if (p.threads.empty()) StartWorkers(p);
   }
   p.wake.notify_one();
   return job;
 }
 
 void PictureDecoder::Stop() { Pool().StopAll(); }
+
+void PictureDecoder::SetWorkerCount(int count) {
+  DecoderPool& p = Pool();
+  // The queue is kept across the change: only the threads are replaced.
+  std::deque<std::shared_ptr<Job>> queued;
+  {
+    std::lock_guard<std::mutex> lock(p.m);
+    queued.swap(p.queue);
+    p.stopping = true;
+  }
+  p.wake.notify_all();
+  for (std::thread& t : p.threads)
+    if (t.joinable()) t.join();
+  p.threads.clear();
+  std::lock_guard<std::mutex> lock(p.m);
+  p.stopping = false;
+  p.workers = count < 0 ? -1 : std::min(count, 16);
+  p.queue.swap(queued);
+  if (!p.queue.empty()) StartWorkers(p);
+}
 
 }  // namespace eng

@@ -25,17 +25,22 @@ class PictureDecoder {
     // The decoded pixels (the caller owns them), or nullptr with the decoder's message in
     // *error. Decodes on the calling thread when no worker has begun; waits for one that has.
     SDL_Surface* Take(std::string* error);
+    // Whether Take would not wait for a worker: the pixels are decoded, or no worker will
+    // decode them (the pool dropped the job, so the first read decodes them itself).
+    bool settled();
+
+    // The pool's: decodes unless some thread has already claimed the job; or lets the job go
+    // without running it.
+    void RunIfUnclaimed();
+    void Drop();
 
    private:
-    friend class PictureDecoder;
-    // Decodes unless some thread has already claimed the job.
-    void RunIfUnclaimed();
     void Decode();
 
     std::shared_ptr<const std::string> text_;
     std::mutex m_;
     std::condition_variable doneCv_;
-    bool claimed_ = false, done_ = false;
+    bool claimed_ = false, done_ = false, dropped_ = false;
     SDL_Surface* out_ = nullptr;
     std::string error_;
   };
@@ -44,6 +49,10 @@ class PictureDecoder {
   static std::shared_ptr<Job> Start(std::shared_ptr<const std::string> svgText);
   // Drops the queued jobs (their pictures decode at their first read) and ends the workers.
   static void Stop();
+  // How many workers the pool starts (by default one less than the cores, 1 to 4). 0 queues
+  // jobs that no worker takes until a later call gives the pool workers again: tests hold
+  // pictures undecoded this way.
+  static void SetWorkerCount(int count);
 };
 
 }  // namespace eng

@@ -40,6 +40,10 @@ Bounds TextMesh::bounds() const {
   return BoundsOf(c);
 }
 
+void TextMesh::MakeAhead() {
+  if (!text.empty()) Picture();
+}
+
 void TextMesh::DrawWorld(const Camera& cam) {
   if (text.empty() || color_.a <= 0) return;
   auto t = Picture();

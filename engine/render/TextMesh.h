@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/ScenePictures.h"
 #include "engine/render/TextAnchor.h"
 
 #include <array>
@@ -13,7 +14,7 @@
 
 namespace eng {
 
-class TextMesh : public Component, public WorldDrawable, public Colored {
+class TextMesh : public Component, public WorldDrawable, public Colored, public MadeAhead {
  public:
   std::string text;
   int fontSize = 64;  // pixels the text is drawn at
@@ -36,6 +37,8 @@ class TextMesh : public Component, public WorldDrawable, public Colored {
   Vector2 size() const;
   Bounds bounds() const;
   void DrawWorld(const Camera& cam) override;
+  // The picture the first draw would make.
+  void MakeAhead() override;
 
  private:
   std::shared_ptr<Texture> Picture() const;

@@ -50,6 +50,23 @@ std::vector<std::string> Text::LayoutLines(float width) const {
   return lines;
 }
 
+std::shared_ptr<Texture> Text::MakePicture(float width) const {
+  // One picture for the whole block; the frame lines the lines up by the alignment.
+  std::string laid;
+  auto lines = LayoutLines(width);
+  for (size_t i = 0; i < lines.size(); ++i) laid += (i ? "\n" : "") + lines[i];
+  const TextAlign aligns[] = {TextAlign::Left, TextAlign::Center, TextAlign::Right};
+  return Graphics::RenderText(laid, fontSize, Color{color_.r, color_.g, color_.b, 1},
+                              static_cast<int>(std::lround(outlineWidth)),
+                              Color{outlineColor.r, outlineColor.g, outlineColor.b, 1},
+                              aligns[static_cast<int>(alignment) % 3]);
+}
+
+void Text::MakeAhead() {
+  RectTransform* rt = rectTransform();
+  if (rt && !text.empty() && fontSize > 0) MakePicture(rt->rect().width);
+}
+
 void Text::DrawUi(float groupAlpha) {
   RectTransform* rt = rectTransform();
   if (!rt || text.empty() || fontSize <= 0) return;
@@ -65,16 +82,8 @@ void Text::DrawUi(float groupAlpha) {
   Drawn& d = drawn_;
   if (!d.picture || d.text != text || d.fontSize != fontSize || d.width != r.width ||
       d.wrap != wrap || d.outline != outline || d.align != col || !(d.color == fill) ||
-      !(d.outlineColor == ink)) {
-    // One picture for the whole block; the frame lines the lines up by the alignment.
-    std::string laid;
-    auto lines = LayoutLines(r.width);
-    for (size_t i = 0; i < lines.size(); ++i) laid += (i ? "\n" : "") + lines[i];
-    const TextAlign aligns[] = {TextAlign::Left, TextAlign::Center, TextAlign::Right};
-    d = {text, fontSize, outline,
-         col,  r.width,  wrap,
-         fill, ink,      Graphics::RenderText(laid, fontSize, fill, outline, ink, aligns[col])};
-  }
+      !(d.outlineColor == ink))
+    d = {text, fontSize, outline, col, r.width, wrap, fill, ink, MakePicture(r.width)};
   const std::shared_ptr<Texture>& tex = d.picture;
   if (!tex || tex->width <= 0 || tex->height <= 0) return;
   float w = static_cast<float>(tex->width), h = static_cast<float>(tex->height);

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/ScenePictures.h"
 #include "engine/render/TextAnchor.h"
 
 namespace eng {
 
-class Text : public Graphic {
+class Text : public Graphic, public MadeAhead {
  public:
   Text() { raycastTarget = false; }
 
@@ -28,9 +29,12 @@ class Text : public Graphic {
   std::vector<std::string> LayoutLines(float width) const;
 
   void DrawUi(float groupAlpha) override;
+  // The picture the first draw would make at the rectangle's current width.
+  void MakeAhead() override;
 
  private:
   float Measure(const std::string& s) const;
+  std::shared_ptr<Texture> MakePicture(float width) const;
 
   // The picture last drawn and what it was made from: a label that did not change is drawn
   // again without laying it out or looking it up (nothing is allocated per frame).

@@ -5,6 +5,7 @@
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
 
 #include "tests/support/Play.h"
 
@@ -163,6 +164,46 @@ TEST_F(WorldTest, SceneLoadHappensAtEndOfFrameAndKeepsKeptAliveObjects) {
   EXPECT_EQ(SceneManager::GetScenePathByBuildIndex(1), "scenes/One.scene");
   EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 2);
   Trace::StopCapture();
+}
+
+// A scene built ahead of its load and thrown away leaves the live scene exactly as it was: none
+// of the thrown-away components is woken or told of its end, an object of the live scene marked
+// for destroy this frame still goes at the frame's end (not earlier), and a component the
+// builder added to a live object goes with the rest.
+TEST_F(WorldTest, ADiscardedBuildWakesNothingAndLeavesTheLiveSceneAsItWas) {
+  auto* live = MakeProbe("live");
+  auto* dying = MakeProbe("dying");
+  auto* box = GameObject::Create("box")->AddComponent<BoxCollider>();
+  Frames(1);
+  GameObject::Destroy(dying->gameObject());
+  gLog.clear();
+  const size_t objects = World::Get().objects().size();
+  const size_t colliders = Collider::All().size();
+  std::vector<std::string> seen;
+  SceneManager::Register(3, "Ahead", [&] {
+    auto* root = MakeProbe("ahead-root");
+    MakeProbe("ahead-child", root->gameObject());
+    GameObject::Create("ahead-box")->AddComponent<BoxCollider>();
+    GameObject::Create("ahead-under-live", live->gameObject());
+    live->gameObject()->AddComponent<Probe>()->id = "added";
+  });
+  ASSERT_TRUE(SceneManager::BuildDiscarded(3, [&](const std::vector<GameObject*>& made) {
+    for (GameObject* o : made) seen.push_back(o->name);
+  }));
+  EXPECT_EQ(seen, (std::vector<std::string>{"ahead-root", "ahead-child", "ahead-box",
+                                            "ahead-under-live"}));
+  EXPECT_EQ(gLog, std::vector<std::string>{});
+  EXPECT_EQ(World::Get().objects().size(), objects);
+  EXPECT_EQ(Collider::All().size(), colliders);
+  EXPECT_EQ(GameObject::Find("ahead-root"), nullptr);
+  EXPECT_TRUE(live->gameObject()->Children().empty());
+  EXPECT_EQ(live->gameObject()->GetComponents<Probe>().size(), 1u);
+  EXPECT_TRUE(dying->alive());  // its destroy is still this frame's
+  EXPECT_FALSE(SceneManager::BuildDiscarded(99));
+  Frames(1);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"dying.OnDisable", "dying.OnDestroy"}));
+  EXPECT_EQ(live->updates, 2);
+  EXPECT_NE(box->gameObject(), nullptr);
 }
 
 TEST_F(WorldTest, InvalidSceneLoadLogsAndLoadsNothing) {
