@@ -111,6 +111,18 @@ bool gDrawSystemAdded = false;
 Runner* gActive = nullptr;
 bool gDrawThisFrame = true;
 
+// The build index the --scene option names (a number or a scene's name), or -1 when no scene
+// of the build list has it.
+int StartSceneIndex(const std::string& s) {
+  int index = -1;
+  if (!s.empty() &&
+      std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); }))
+    index = std::atoi(s.c_str());
+  else
+    index = SceneManager::BuildIndexOf(s);
+  return SceneManager::GetScenePathByBuildIndex(index).empty() ? -1 : index;
+}
+
 // Why the data directory cannot hold the game's files, or empty when it can: created when
 // missing, and written to once so that a read-only place is found now, not at the first save.
 std::string UnusableDataDir(const std::string& dir) {
@@ -183,8 +195,13 @@ int Runner::Start(const Options& options, const std::vector<ScriptCommand>& scri
     std::cerr << "duoplay: cannot create the frame picture\n";
     return 1;
   }
-  if (!options.headless && !InitWindow()) return 1;
   Graphics::SetDecodeAhead(!options.headless);  // a window draws every picture it shows
+  if (!options.headless) {
+    // The start scene's pictures begin decoding on the workers while the window opens (the
+    // display connection and the window take 30-60 ms), so the first frame waits less for them.
+    if (int start = StartSceneIndex(options.scene); start >= 0) ScenePictures::PrepareNow(start);
+    if (!InitWindow()) return 1;
+  }
   if (!gDrawSystemAdded) {
     gDrawSystemAdded = true;
     World::Get().AddSystem(World::Phase::Draw, [] {
@@ -210,15 +227,9 @@ int Runner::Start(const Options& options, const std::vector<ScriptCommand>& scri
     stopAt_ = 0;  // the window runs until closed
   }
 
-  int index = -1;
-  const std::string& s = options.scene;
-  if (!s.empty() &&
-      std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); }))
-    index = std::atoi(s.c_str());
-  else
-    index = SceneManager::BuildIndexOf(s);
-  if (index < 0 || SceneManager::GetScenePathByBuildIndex(index).empty()) {
-    std::cerr << "duoplay: --scene " << s << ": no such scene in the build list\n";
+  const int index = StartSceneIndex(options.scene);
+  if (index < 0) {
+    std::cerr << "duoplay: --scene " << options.scene << ": no such scene in the build list\n";
     return 2;
   }
   SceneManager::LoadImmediately(index);

@@ -1,7 +1,7 @@
 #include "engine/render/ScenePictures.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/RunState.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Graphics.h"
@@ -48,22 +48,31 @@ bool ScenePictures::Ready() {
   return true;
 }
 
+void ScenePictures::PrepareNow(int buildIndex) {
+  Prepare(buildIndex);
+  if (P().pending) Build();
+}
+
+void ScenePictures::Build() {
+  Prep& p = P();
+  const int index = *p.pending;
+  p.pending.reset();
+  Graphics::BeginGathering();
+  SceneManager::BuildDiscarded(index, [](const std::vector<GameObject*>& made) {
+    for (GameObject* o : made)
+      for (Component* c : o->AllComponents())
+        if (auto* ahead = dynamic_cast<MadeAhead*>(c)) ahead->MakeAhead();
+  });
+  p.pictures = Graphics::EndGathering();
+  p.textsLeft = Graphics::MakeQueuedTexts(0);  // from the next step on
+}
+
 void ScenePictures::Step() {
   Prep& p = P();
-  if (p.pending) {
-    const int index = *p.pending;
-    p.pending.reset();
-    Graphics::BeginGathering();
-    SceneManager::BuildDiscarded(index, [](const std::vector<GameObject*>& made) {
-      for (GameObject* o : made)
-        for (Component* c : o->AllComponents())
-          if (auto* ahead = dynamic_cast<MadeAhead*>(c)) ahead->MakeAhead();
-    });
-    p.pictures = Graphics::EndGathering();
-    p.textsLeft = Graphics::MakeQueuedTexts(0);  // from the next frame on
-    return;
-  }
-  if (p.textsLeft > 0) p.textsLeft = Graphics::MakeQueuedTexts(kTextBudgetMs);
+  if (p.pending)
+    Build();
+  else if (p.textsLeft > 0)
+    p.textsLeft = Graphics::MakeQueuedTexts(kTextBudgetMs);
 }
 
 }  // namespace eng

@@ -22,12 +22,17 @@ class ScenePictures {
   // may be a scene's build, long enough already). Does nothing headless, or for an index
   // outside the build list.
   static void Prepare(int buildIndex);
+  // The same at once: the start scene's pictures decode while the window opens.
+  static void PrepareNow(int buildIndex);
   // Whether everything the prepared scene loaded is ready: its builder has run, its texts are
   // made and no picture of it is still decoding on a worker. True when nothing was prepared.
   static bool Ready();
   // The frame loop's part, once a frame after the frame is shown: the prepared scene's build,
   // or else the queued texts, a few milliseconds of them.
   static void Step();
+
+ private:
+  static void Build();
 };
 
 }  // namespace eng

@@ -100,7 +100,9 @@ class PreparedTarget : public ShellScenario, public ::testing::WithParamInterfac
 TEST_P(PreparedTarget, DrawsTheSameScreenWithItsTextsMadeAhead) {
   const Run atFirstDraw = Reach(false);
   const Run ahead = Reach(true);
-  if (GetParam().texts) EXPECT_GT(atFirstDraw.textsMadeAfterHandover, 0);
+  if (GetParam().texts) {
+    EXPECT_GT(atFirstDraw.textsMadeAfterHandover, 0);
+  }
   EXPECT_EQ(ahead.textsMadeAfterHandover, 0);
   ASSERT_EQ(atFirstDraw.pixels.size(), ahead.pixels.size());
   size_t differ = 0, first = 0;
@@ -117,6 +119,32 @@ INSTANTIATE_TEST_SUITE_P(Targets, PreparedTarget,
                                                       true},
                                            TargetCase{"TicTacToe", scenes::kTicTacToe, 1, true}),
                          [](const auto& info) { return info.param.label; });
+
+class StartScene : public ShellScenario {
+ protected:
+  // The start-up screen's first frame from a fresh run; with `ahead`, its pictures prepared
+  // before its build, as a window does while it opens.
+  std::vector<uint32_t> FirstFrame(bool ahead) {
+    ShellScenario::TearDown();
+    ShellScenario::SetUp();
+    EXPECT_TRUE(eng::Graphics::Init());
+    eng::Graphics::SetDecodeAhead(ahead);
+    if (ahead) {
+      eng::ScenePictures::PrepareNow(scenes::kStartUp);
+      EXPECT_TRUE(FinishPreparing());
+      EXPECT_EQ(eng::Graphics::PicturesMade(), 0) << "decoded on the workers, not drawn yet";
+    }
+    Load(scenes::kStartUp);
+    WindowFrames(1);
+    return shots::FramePixels();
+  }
+};
+
+TEST_F(StartScene, PreparedBeforeItsBuildItDrawsTheSameFirstFrame) {
+  const std::vector<uint32_t> atFirstDraw = FirstFrame(false);
+  const std::vector<uint32_t> ahead = FirstFrame(true);
+  EXPECT_TRUE(ahead == atFirstDraw);
+}
 
 class LoadingWait : public ShellScenario {};
 
