@@ -26,10 +26,25 @@ void SkinnedMeshRenderer::Skin(std::vector<Vector3>& vertices,
                                std::vector<Vector3>* normals) const {
   Matrix4x4 self = transform()->localToWorldMatrix();
   // One skinning matrix per bone; a missing bone or bind pose leaves its vertices rigid.
-  static std::vector<Matrix4x4> skin;
+  static std::vector<Matrix4x4> skin, world;
   skin.assign(bones.size(), self);
-  for (size_t i = 0; i < bones.size(); ++i)
-    if (bones[i] && i < bindposes.size()) skin[i] = bones[i]->localToWorldMatrix() * bindposes[i];
+  // Each bone's world matrix once: a bone whose parent is an earlier bone takes the parent's
+  // times its own local one, the very product localToWorldMatrix makes up the whole chain.
+  world.resize(bones.size());
+  for (size_t i = 0; i < bones.size(); ++i) {
+    const Transform* b = bones[i];
+    if (!b) continue;
+    size_t p = i;
+    for (size_t j = i; j-- > 0;)
+      if (bones[j] && bones[j] == b->parent()) {
+        p = j;
+        break;
+      }
+    world[i] =
+        p < i ? world[p] * Matrix4x4::TRS(b->localPosition(), b->localRotation(), b->localScale())
+              : b->localToWorldMatrix();
+    if (i < bindposes.size()) skin[i] = world[i] * bindposes[i];
+  }
   bool weighted = boneWeights.size() == vertices.size() && !skin.empty();
   auto matrixOf = [&](int bone) -> const Matrix4x4& {
     return bone >= 0 && bone < static_cast<int>(skin.size()) ? skin[static_cast<size_t>(bone)]
