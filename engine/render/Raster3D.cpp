@@ -974,8 +974,12 @@ struct Scratch {
   std::vector<ScreenVert> screen;  // for vertices needing no clipping
   std::vector<Vector3> world;
   std::vector<Vector3> lightFront, lightBack;  // per-vertex light factors for smooth shading
+  // Per vertex, the first of the target's faces whose pixels hold every pixel centre a corner
+  // there could bound (kNoFace: none, or the vertex needs clipping).
+  std::vector<uint8_t> underFace;
 };
 thread_local Scratch gScratch;
+constexpr uint8_t kNoFace = 255;
 
 #if defined(__SSE2__)
 // Four lanes of the matrix's row r times (x, y, z, 1), summed in MultiplyPoint4's order.
@@ -1130,6 +1134,29 @@ void RasterMesh(FrameBuffer& fb, const Mesh& mesh, const std::vector<Vector3>& v
     t.moreFaces = t.faces == 8;
     if (t.faces && UnderFace(t, x0, y0, x1, y1)) return;
   }
+  // A triangle whose three corners lie under one face covers no pixel centre outside it (the
+  // face is a rectangle): such triangles are dropped before anything else is worked out.
+  const bool labelled = t.faces > 0;
+  if (labelled) {
+    sc.underFace.resize(nv);
+    for (size_t i = 0; i < nv; ++i) {
+      uint8_t f = kNoFace;
+      if (!(sc.codes[i] & (kClipBits | kInvalid))) {
+        const int64_t col0 = CeilSub(sc.screen[i].X - kHalfSubPixel);
+        const int64_t col1 = FloorSub(sc.screen[i].X - kHalfSubPixel);
+        const int64_t row0 = CeilSub(sc.screen[i].Y - kHalfSubPixel);
+        const int64_t row1 = FloorSub(sc.screen[i].Y - kHalfSubPixel);
+        for (int k = 0; k < t.faces; ++k) {
+          const PixelRect& o = t.face[k];
+          if (col0 >= o.x && col1 < o.x + o.w && row0 >= o.y && row1 < o.y + o.h) {
+            f = static_cast<uint8_t>(k);
+            break;
+          }
+        }
+      }
+      sc.underFace[i] = f;
+    }
+  }
 
   const Vector3 toLight = light.direction.Normalized();
   const Vector3 lightRgb{light.color.r, light.color.g, light.color.b};
@@ -1172,6 +1199,10 @@ void RasterMesh(FrameBuffer& fb, const Mesh& mesh, const std::vector<Vector3>& v
     if (i0 >= nv || i1 >= nv || i2 >= nv) continue;
     const uint32_t c0 = sc.codes[i0], c1 = sc.codes[i1], c2 = sc.codes[i2];
     if ((c0 & c1 & c2 & kOutsideBits) || ((c0 | c1 | c2) & kInvalid)) continue;
+    if (labelled) {
+      const uint8_t f = sc.underFace[i0];
+      if (f != kNoFace && f == sc.underFace[i1] && f == sc.underFace[i2]) continue;
+    }
 
     // Facing from the homogeneous corners (valid even for corners behind the camera): the sign
     // of det[x y w] is the winding as the eye sees it.
