@@ -1567,17 +1567,37 @@ void Graphics::FillRoundedRect(const SDL_FRect& r, float radius, Color c, const 
   spans.clear();
   spans.reserve(2 * Graphics::kHeight);  // once: at most two spans a row of the frame
   const int y0 = std::max(shape.y0, 0), y1 = std::min(shape.y1, kHeight);
+  // A row whose spans are those of the row above makes the rectangles above a row taller (the
+  // straight sides of a panel's outline are then two rectangles, not two a row).
+  size_t rowFirst = 0, rowCount = 0;
+  auto add = [&](int y, const SDL_Rect* row, size_t n) {
+    bool same = n == rowCount && n > 0;
+    for (size_t i = 0; same && i < n; ++i) {
+      const SDL_Rect& p = spans[rowFirst + i];
+      same = p.x == row[i].x && p.w == row[i].w && p.y + p.h == y;
+    }
+    if (same) {
+      for (size_t i = 0; i < n; ++i) ++spans[rowFirst + i].h;
+      return;
+    }
+    rowFirst = spans.size();
+    rowCount = n;
+    for (size_t i = 0; i < n; ++i) spans.push_back(row[i]);
+  };
   for (int y = y0; y < y1; ++y) {
     int a0, a1, h0, h1;
     shape.Span(y, a0, a1);
     if (a1 <= a0) continue;
     under.Span(y, h0, h1);
+    SDL_Rect row[2];
+    size_t n = 0;
     if (h1 <= h0 || h1 <= a0 || h0 >= a1) {
-      spans.push_back({a0, y, a1 - a0, 1});
-      continue;
+      row[n++] = {a0, y, a1 - a0, 1};
+    } else {
+      if (h0 > a0) row[n++] = {a0, y, h0 - a0, 1};
+      if (h1 < a1) row[n++] = {h1, y, a1 - h1, 1};
     }
-    if (h0 > a0) spans.push_back({a0, y, h0 - a0, 1});
-    if (h1 < a1) spans.push_back({h1, y, a1 - h1, 1});
+    add(y, row, n);
   }
   FillFrameRects(spans.data(), static_cast<int>(spans.size()), c);
 }
