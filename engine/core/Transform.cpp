@@ -7,8 +7,11 @@
 namespace eng {
 
 Matrix4x4 Transform::localToWorldMatrix() const {
+  if (worldKept_) return world_;
   Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+  worldKept_ = true;
+  return world_;
 }
 
 Vector3 Transform::position() const {
@@ -17,6 +20,7 @@ Vector3 Transform::position() const {
 
 void Transform::setPosition(Vector3 p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  Moved();
 }
 
 Quaternion Transform::rotation() const {
@@ -25,6 +29,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::setRotation(Quaternion q) {
   localRotation_ = parent_ ? (parent_->rotation().Inverse() * q).Normalized() : q.Normalized();
+  Moved();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -46,12 +51,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
+  Moved();
   if (worldPositionStays) {
     setPosition(wp);
     setRotation(wr);
     Vector3 ps = parent_ ? parent_->lossyScale() : Vector3{1, 1, 1};
     auto div = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; };
     localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+    Moved();
   }
 }
 

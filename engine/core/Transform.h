@@ -13,13 +13,25 @@ class Transform : public Component {
   Transform() = default;
 
   Vector3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vector3 p) { localPosition_ = p; }
+  void setLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    Moved();
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void setLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); }
+  void setLocalRotation(Quaternion q) {
+    localRotation_ = q.Normalized();
+    Moved();
+  }
   Vector3 localScale() const { return localScale_; }
-  void setLocalScale(Vector3 s) { localScale_ = s; }
+  void setLocalScale(Vector3 s) {
+    localScale_ = s;
+    Moved();
+  }
   Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-  void setLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+  void setLocalEulerAngles(Vector3 e) {
+    localRotation_ = Quaternion::Euler(e);
+    Moved();
+  }
 
   Vector3 position() const;
   void setPosition(Vector3 p);
@@ -38,9 +50,13 @@ class Transform : public Component {
   Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint(p); }
   Vector3 InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint(p); }
   Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
-  void Translate(Vector3 d) { localPosition_ += d; }
+  void Translate(Vector3 d) {
+    localPosition_ += d;
+    Moved();
+  }
   void Rotate(Vector3 eulerDelta) {
     localRotation_ = (localRotation_ * Quaternion::Euler(eulerDelta)).Normalized();
+    Moved();
   }
 
   Transform* parent() const { return parent_; }
@@ -60,11 +76,23 @@ class Transform : public Component {
 
  private:
   friend class World;
+  // The local placement changed: this transform's kept world matrix and every descendant's are
+  // stale. A kept matrix below implies one kept here, so the walk stops at the first stale one.
+  void Moved() {
+    if (!worldKept_) return;
+    worldKept_ = false;
+    for (Transform* c : children_) c->Moved();
+  }
+
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  // The world matrix, kept from its last computation until a placement above or here changes:
+  // the same product as computing it afresh, without re-multiplying the parents every call.
+  mutable Matrix4x4 world_{};
+  mutable bool worldKept_ = false;
 };
 
 }  // namespace eng

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <stdexcept>
 
 #include <string>
@@ -396,6 +398,80 @@ TEST_F(WorldTest, ReparentingKeepsWorldPosition) {
   EXPECT_FALSE(b->activeInHierarchy() == false);
   a->SetActive(false);
   EXPECT_FALSE(b->activeInHierarchy());
+}
+
+// The world matrix computed afresh from the local placements, parents first.
+Matrix4x4 FreshWorld(const Transform* t) {
+  Matrix4x4 local = Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+  return t->parent() ? FreshWorld(t->parent()) * local : local;
+}
+
+bool SameBits(const Matrix4x4& a, const Matrix4x4& b) {
+  return std::memcmp(&a, &b, sizeof(Matrix4x4)) == 0;
+}
+
+// Every way of moving a transform or one above it must be seen by the kept world matrices of
+// it and everything below, to the bit.
+TEST_F(WorldTest, KeptWorldMatricesFollowEveryMoveAboveThem) {
+  auto* root = GameObject::Create("root");
+  auto* mid = GameObject::Create("mid", root);
+  auto* leaf = GameObject::Create("leaf", mid);
+  auto* other = GameObject::Create("other");
+  other->transform()->setPosition({-1, 2, 0.5f});
+  const std::vector<std::pair<const char*, std::function<void()>>> moves = {
+      {"root local position",
+       [&] {
+         root->transform()->setLocalPosition({1, 2, 3});
+       }},
+      {"root turned",
+       [&] {
+         root->transform()->setLocalEulerAngles({10, 20, 30});
+       }},
+      {"mid scaled",
+       [&] {
+         mid->transform()->setLocalScale({2, 0.5f, 1});
+       }},
+      {"mid local rotation",
+       [&] {
+         mid->transform()->setLocalRotation(Quaternion::Euler({0, 45, 0}));
+       }},
+      {"root translated",
+       [&] {
+         root->transform()->Translate({0.25f, 0, -1});
+       }},
+      {"root rotated",
+       [&] {
+         root->transform()->Rotate({0, 0, 15});
+       }},
+      {"mid world position",
+       [&] {
+         mid->transform()->setPosition({4, 4, 4});
+       }},
+      {"mid world rotation",
+       [&] {
+         mid->transform()->setRotation(Quaternion::Euler({5, 0, 0}));
+       }},
+      {"leaf world turn",
+       [&] {
+         leaf->transform()->setEulerAngles({0, 90, 0});
+       }},
+      {"mid to another parent", [&] { mid->transform()->SetParent(other->transform()); }},
+      {"other moved",
+       [&] {
+         other->transform()->setLocalPosition({7, 0, 0});
+       }},
+      {"mid back, placed anew", [&] { mid->transform()->SetParent(root->transform(), false); }},
+      {"mid to no parent", [&] { mid->transform()->SetParent(nullptr); }},
+  };
+  const Transform* all[] = {root->transform(), mid->transform(), leaf->transform(),
+                            other->transform()};
+  for (const auto& [label, move] : moves) {
+    for (const Transform* t : all) t->localToWorldMatrix();  // keep them all first
+    move();
+    for (const Transform* t : all)
+      EXPECT_TRUE(SameBits(t->localToWorldMatrix(), FreshWorld(t)))
+          << label << ": " << t->gameObject()->name;
+  }
 }
 
 }  // namespace
