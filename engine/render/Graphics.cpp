@@ -65,6 +65,9 @@ struct State {
   std::unordered_set<const Texture*> live;  // every Texture made here, to drop renderer textures
   std::map<int, TTF_Font*> fonts;
   std::string fontPath;
+  // The font file's bytes, read once: each size opens from memory (a third of the time of
+  // opening the file again; a screen asks for ten sizes or so).
+  std::optional<std::string> fontData;
   bool fontSearched = false;
   bool fontOpenFailed = false;
   // Text cache: most recently used at the front.
@@ -643,10 +646,15 @@ TTF_Font* Graphics::Font(int pixelSize) {
     s.fontPath = FindFont();
     if (s.fontPath.empty())
       Debug::LogError("Graphics: no font found (install fonts-comic-neue); text is not drawn");
+    else
+      s.fontData = ReadFile(s.fontPath);
   }
   TTF_Font* f = nullptr;
   if (!s.fontPath.empty()) {
-    f = TTF_OpenFont(s.fontPath.c_str(), pixelSize);
+    SDL_RWops* rw =
+        s.fontData ? SDL_RWFromConstMem(s.fontData->data(), static_cast<int>(s.fontData->size()))
+                   : nullptr;
+    f = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : TTF_OpenFont(s.fontPath.c_str(), pixelSize);
     if (!f && !s.fontOpenFailed) {
       s.fontOpenFailed = true;
       Debug::LogError("Graphics: cannot open font " + s.fontPath + ": " + TTF_GetError());
