@@ -46,6 +46,7 @@ printf 'window first frame    min %.3f s   median %.3f s   budget 0.200 s   (%d 
 
 # ---- a first visit: each scene entry's longest frame ----
 # The entry is the frame that builds the scene and the next 2 s; "stay" is the rest of its time.
+# The window's very first frame (the start-up screen's) is the first-frame figure's, not an entry.
 cat >"$work/visit.txt" <<'EOF'
 10 tap 760 625
 12 tap @Play_Btn
@@ -78,11 +79,16 @@ for v in $(seq "$visits"); do
       flush(); n++; t0 = num("t"); entry = 0; stay = 0; over = 0
       match($0, /"name":"[^"]*"/); name = substr($0, RSTART + 8, RLENGTH - 9)
     }
+    /"event":"slow-frame"/ && num("frame") == 1 { first = num("ms"); next }
     /"event":"slow-frame"/ && n > 0 {
       ms = num("ms"); if (ms > 30) over++
       if (num("t") - t0 <= 2) { if (ms > entry) entry = ms } else if (ms > stay) stay = ms
     }
-    END { flush(); print "  (0.0: no frame over 16 ms; budget 30 ms a frame)" }
+    END {
+      flush()
+      printf "  (0.0: no frame over 16 ms; budget 30 ms a frame; the first frame, %.1f ms of work,\n", first
+      print "  is left to the first-frame figure)"
+    }
   ' "$work/visit$v.jsonl"
 done
 

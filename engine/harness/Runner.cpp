@@ -673,13 +673,16 @@ void Runner::Step() {
   }
   screenshots_.clear();
   if (!options_.headless) Present();
+  auto msSince = [](uint64_t from) {
+    return 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - from) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+  };
   // Once the frame is shown, a scene prepared ahead of its load is built or its texts made
   // (headless runs prepare nothing, unless a test decodes ahead).
-  ScenePictures::Step();
+  ScenePictures::Step(options_.headless ? 0 : msSince(began));
   if (!options_.headless) {
     // Headless runs never trace this: their traces must not depend on the machine.
-    const double ms = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - began) /
-                      static_cast<double>(SDL_GetPerformanceFrequency());
+    const double ms = msSince(began);
     if (ms > kSlowFrameMs)
       Trace::Emit("window", {{"event", "slow-frame"}, {"ms", std::round(ms * 10) / 10}});
     int fps = std::max(1, Screen::targetFrameRate());

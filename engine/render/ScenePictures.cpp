@@ -16,11 +16,16 @@ namespace {
 // Texts made per frame while a scene is prepared: a title of the largest size takes about
 // 3 ms, so a frame stays well inside a 60 fps frame.
 constexpr double kTextBudgetMs = 4.0;
+// A frame whose own work already took this long leaves the step to a later frame, for at most
+// this many frames in a row (a machine too busy for a short frame still gets it done).
+constexpr double kBusyFrameMs = 10.0;
+constexpr int kMostDeferred = 60;
 
 struct Prep {
   std::optional<int> pending;  // the scene whose builder runs at the next step
   std::vector<std::shared_ptr<Texture>> pictures;
   size_t textsLeft = 0;
+  int deferred = 0;  // frames in a row too long for the step
 };
 
 Prep& P() {
@@ -67,8 +72,14 @@ void ScenePictures::Build() {
   p.textsLeft = Graphics::MakeQueuedTexts(0);  // from the next step on
 }
 
-void ScenePictures::Step() {
+void ScenePictures::Step(double frameMs) {
   Prep& p = P();
+  if (!p.pending && p.textsLeft == 0) return;
+  if (frameMs > kBusyFrameMs && p.deferred < kMostDeferred) {
+    ++p.deferred;
+    return;
+  }
+  p.deferred = 0;
   if (p.pending)
     Build();
   else if (p.textsLeft > 0)

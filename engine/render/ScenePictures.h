@@ -28,8 +28,9 @@ class ScenePictures {
   // made and no picture of it is still decoding on a worker. True when nothing was prepared.
   static bool Ready();
   // The frame loop's part, once a frame after the frame is shown: the prepared scene's build,
-  // or else the queued texts, a few milliseconds of them.
-  static void Step();
+  // or else the queued texts, a few milliseconds of them. `frameMs` is how long the frame's own
+  // work took: a long one (the first frame, a scene's entry) leaves the step to a later frame.
+  static void Step(double frameMs = 0);
 
  private:
   static void Build();

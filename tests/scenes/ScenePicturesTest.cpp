@@ -146,6 +146,30 @@ TEST_F(StartScene, PreparedBeforeItsBuildItDrawsTheSameFirstFrame) {
   EXPECT_TRUE(ahead == atFirstDraw);
 }
 
+class PrepareSteps : public ShellScenario {};
+
+// The build ahead and its texts wait for a frame that is not long already; a machine on which
+// every frame is long still gets them after 60 frames.
+TEST_F(PrepareSteps, ALongFrameLeavesTheBuildToALaterOne) {
+  for (int longFrames : {5, 61}) {
+    SCOPED_TRACE(longFrames);
+    ShellScenario::TearDown();  // a fresh run: empty caches
+    ShellScenario::SetUp();
+    ASSERT_TRUE(eng::Graphics::Init());
+    eng::Graphics::SetDecodeAhead(true);
+    eng::ScenePictures::Prepare(scenes::kMainMenu);
+    const int texts = eng::Graphics::TextsMade();
+    for (int i = 0; i < longFrames; ++i) eng::ScenePictures::Step(40);
+    // The step after the long ones builds (when the long ones did not) or makes texts.
+    eng::ScenePictures::Step(0);
+    const bool builtDuringTheLongOnes = eng::Graphics::TextsMade() > texts;
+    EXPECT_EQ(builtDuringTheLongOnes, longFrames > 60);
+    eng::ScenePictures::Step(0);
+    EXPECT_GT(eng::Graphics::TextsMade(), texts);
+    EXPECT_TRUE(FinishPreparing());
+  }
+}
+
 class LoadingWait : public ShellScenario {};
 
 // Pictures no worker has decoded yet hold the full bar; the screen goes on meanwhile, and the
