@@ -383,9 +383,11 @@ GameScreen AddGameScreen(bool standardSounds) {
   AddHomeButton(s.canvas, s.hub);
   AddSettingsButton(s.canvas, s.hub);
   s.popups = eng::UI::CreateCanvas("PopupCanvas", 10)->gameObject();
+  // The result popups first: a level's result can come up while the settings or the exit
+  // popup is open, and the popup the child opened must stay in front of it.
+  s.levels = AddLevelPopups(s.popups, s.hub);
   AddSliderSettingsPopup(s.popups, s.hub);
   AddExitPopup(s.popups, s.hub);
-  s.levels = AddLevelPopups(s.popups, s.hub);
   return s;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "menus/LogoIntro.h"
 #include "shell/BackGroundMusic.h"
+#include "shell/UIController.h"
 #include "toolkit/PreAction.h"
 
 namespace shelltest {
@@ -259,6 +260,24 @@ TEST_F(ShellScenario, BackKeyOpensExitOnlyWhileNothingPaused) {
   Frames(30);
   EXPECT_FALSE(Shown("Exit_PopUp"));
   EXPECT_FALSE(GameManagers::Pause);
+}
+
+// A level's result can come up while the child has the settings open: the settings stay in
+// front and their close button still answers the tap.
+TEST_F(ShellScenario, AResultComingUpUnderOpenSettingsLeavesThemInFront) {
+  Load(scenes::kCardMatch);
+  Frames(2);
+  Tap("Open_Setting");
+  Seconds(0.6);
+  ASSERT_TRUE(UIController::instace);
+  UIController::instace->Open_LevelComplete();
+  Seconds(0.6);
+  ASSERT_TRUE(Shown("Setting_PopUp"));
+  ASSERT_TRUE(Shown("LevelComplete_PopUp"));
+  Tap("Close_Setting");
+  Seconds(0.6);
+  EXPECT_FALSE(Shown("Setting_PopUp")) << "the result popup took the settings' tap";
+  EXPECT_TRUE(Shown("LevelComplete_PopUp"));
 }
 
 TEST_F(ShellScenario, ExitYesQuits) {
