@@ -14,8 +14,9 @@ namespace {
 void DrawScreen(benchmark::State& state, const bench::Screen& screen) {
   bench::FreshGame();
   screen.reach();
-  // The first frames make the text pictures and the pictures' premultiplied copies: the figure
-  // is for the steady frames after them.
+  // The first frames make the text pictures and the pictures' premultiplied copies, and still
+  // pictures keep their filtered pixels on their second frame: the figure is for the steady
+  // frames after them.
   for (int i = 0; i < 2; ++i) eng::Graphics::RenderFrame();
   for (auto _ : state) DrawTimedFrame();
   state.counters["budget_ms"] = screen.drawBudgetMs;

@@ -155,6 +155,9 @@ void ForEachUncovered(const SDL_Rect& r, F&& f) {
   for (const SDL_Rect& p : pieces) f(p);
 }
 
+// Drops what a texture's pictures kept of their filtered pixels (see BlitUpright).
+void ForgetKept(const Texture* tex);
+
 // Writes the pending camera clear, if any. Everything that writes the frame's pixels, or hands
 // them out, calls this first. Under the occluders still to come it is left out.
 void WritePendingClear() {
@@ -414,6 +417,7 @@ std::string FindFont() {
 Texture::~Texture() {
   State& s = S();
   s.live.erase(this);
+  ForgetKept(this);  // a later picture may come at the same address
   if (texture && s.renderer) SDL_DestroyTexture(texture);
   if (pixels_) SDL_FreeSurface(pixels_);
 }
@@ -914,6 +918,20 @@ struct Tint {
   BlendOver(d, pa, pr, pg, pb);
 }
 
+// The pixel FilterOne blends, premultiplied and tinted (0 where it blends nothing): blending it
+// later with OverPremultiplied gives FilterOne's bits.
+[[gnu::always_inline]] inline uint32_t MakeOne(uint32_t t00, uint32_t t01, uint32_t t10,
+                                               uint32_t t11, uint32_t wx, uint32_t wy,
+                                               const Tint& tint) {
+  const uint32_t p = Mix(Mix(t00, t01, wx), Mix(t10, t11, wx), wy);
+  if (!tint.on || !(p >> 24)) return p;
+  const uint32_t pa = (p >> 24) * tint.a >> 8;
+  if (!pa) return 0;
+  return pa << 24 | ((((p >> 16) & 255) * tint.r >> 8) * tint.a >> 8) << 16 |
+         ((((p >> 8) & 255) * tint.g >> 8) * tint.a >> 8) << 8 |
+         (((p & 255) * tint.b >> 8) * tint.a >> 8);
+}
+
 #if defined(__SSE2__)
 // Four filtered pixels at once, the same integers as FilterOne in 16-bit lanes (two pixels a
 // register): the bilinear mixes, the tint and the blend over d[0..3]. t00..t11 hold each pixel's
@@ -973,19 +991,47 @@ struct Filter4 {
         return;
       }
     }
-    __m128i wxLo, wxHi, wyLo, wyHi;
-    Spread(wx, wxLo, wxHi);
-    Spread(wy, wyLo, wyHi);
-    const __m128i lo =
-        Lerp(Lerp(_mm_unpacklo_epi8(t00, zero), _mm_unpacklo_epi8(t01, zero), wxLo),
-             Lerp(_mm_unpacklo_epi8(t10, zero), _mm_unpacklo_epi8(t11, zero), wxLo), wyLo);
-    const __m128i hi =
-        Lerp(Lerp(_mm_unpackhi_epi8(t00, zero), _mm_unpackhi_epi8(t01, zero), wxHi),
-             Lerp(_mm_unpackhi_epi8(t10, zero), _mm_unpackhi_epi8(t11, zero), wxHi), wyHi);
+    __m128i lo, hi;
+    Mixes(t00, t01, t10, t11, wx, wy, lo, hi);
     const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
                      _mm_packus_epi16(Over(lo, _mm_unpacklo_epi8(dp, zero)),
                                       Over(hi, _mm_unpackhi_epi8(dp, zero))));
+  }
+
+  // The four pixels operator() blends, premultiplied and tinted, stored in out[0..3] (0 where
+  // it blends nothing): blending them later with OverPremultiplied gives operator()'s bits, as
+  // Over is OverPremultiplied's blend in the same lanes.
+  [[gnu::always_inline]] void Make(uint32_t* out, __m128i t00, __m128i t01, __m128i t10,
+                                   __m128i t11, __m128i wx, __m128i wy) const {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i any = _mm_or_si128(_mm_or_si128(t00, t01), _mm_or_si128(t10, t11));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, zero)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), zero);
+      return;
+    }
+    __m128i lo, hi;
+    Mixes(t00, t01, t10, t11, wx, wy, lo, hi);
+    if (tinted) {
+      lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(_mm_mullo_epi16(lo, tintRgb), 8), tintA),
+                          8);
+      hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(_mm_mullo_epi16(hi, tintRgb), 8), tintA),
+                          8);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(lo, hi));
+  }
+
+  // The bilinear mixes of four pixels in 16-bit lanes: pixels 0-1 in lo, 2-3 in hi.
+  [[gnu::always_inline]] static void Mixes(__m128i t00, __m128i t01, __m128i t10, __m128i t11,
+                                           __m128i wx, __m128i wy, __m128i& lo, __m128i& hi) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i wxLo, wxHi, wyLo, wyHi;
+    Spread(wx, wxLo, wxHi);
+    Spread(wy, wyLo, wyHi);
+    lo = Lerp(Lerp(_mm_unpacklo_epi8(t00, zero), _mm_unpacklo_epi8(t01, zero), wxLo),
+              Lerp(_mm_unpacklo_epi8(t10, zero), _mm_unpacklo_epi8(t11, zero), wxLo), wyLo);
+    hi = Lerp(Lerp(_mm_unpackhi_epi8(t00, zero), _mm_unpackhi_epi8(t01, zero), wxHi),
+              Lerp(_mm_unpackhi_epi8(t10, zero), _mm_unpackhi_epi8(t11, zero), wxHi), wyHi);
   }
 };
 
@@ -998,6 +1044,302 @@ inline __m128i Weights4(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
                        static_cast<short>(b), static_cast<short>(a));
 }
 #endif
+
+// ---- kept pictures: a scaled or tinted picture that stands still keeps its filtered pixels ----
+//
+// A picture drawn the same way two frames running (the same texture and texels, source rect,
+// exact destination, flips, tint and clipped pixel box) keeps the tinted, premultiplied pixels
+// its filter makes; while it keeps being drawn so, later frames blend those pixels over the
+// frame instead of filtering again. The blend is the filter's own (OverPremultiplied does what
+// Filter4 and FilterOne do after their mixes), so the frame gets the same bits. A picture that
+// moves, scales or fades changes its key every frame and is drawn as before, keeping nothing.
+
+struct KeptKey {
+  const Texture* tex = nullptr;
+  const uint32_t* texels = nullptr;  // its premultiplied pixels, which are made once
+  SDL_Rect src{};
+  float x = 0, y = 0, w = 0, h = 0;  // the destination, to the bit
+  uint32_t tint = 0;                 // the tint's four bytes
+  bool flipX = false, flipY = false;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the frame pixels drawn, after clipping
+
+  bool operator==(const KeptKey& o) const {
+    return tex == o.tex && texels == o.texels && src.x == o.src.x && src.y == o.src.y &&
+           src.w == o.src.w && src.h == o.src.h && x == o.x && y == o.y && w == o.w && h == o.h &&
+           tint == o.tint && flipX == o.flipX && flipY == o.flipY && x0 == o.x0 && y0 == o.y0 &&
+           x1 == o.x1 && y1 == o.y1;
+  }
+};
+
+// Per kept row, the pixels between its first and last one that draw something, and whether
+// they are all opaque (a plain copy).
+struct KeptRow {
+  uint16_t begin, end;
+  bool opaque;
+};
+
+struct KeptPicture {
+  enum class State : uint8_t { Free, Seen, Kept };
+  State state = State::Free;
+  uint64_t drawn = 0;  // the frame it was last drawn in
+  uint64_t used = 0;   // the last frame its buffers held kept pixels
+  KeptKey key;
+  std::vector<uint32_t> pixels;  // (x1 - x0) x (y1 - y0), when Kept
+  std::vector<KeptRow> rows;
+  size_t bytes() const {
+    return pixels.capacity() * sizeof(uint32_t) + rows.capacity() * sizeof(KeptRow);
+  }
+};
+
+struct KeptPictures {
+  // A bound on the pixels kept (about two and a half full frames), and on the pictures a frame
+  // can draw that are followed; beyond them pictures are drawn as before.
+  static constexpr size_t kMaxBytes = 8u << 20;
+  static constexpr size_t kMaxPictures = 256;
+  // Buffers not holding kept pixels stay this many frames (ten seconds) for the next picture
+  // that settles (a twinkle pausing at its brightest), then go back to the heap.
+  static constexpr uint64_t kSpareFrames = 600;
+
+  bool on = true;
+  uint64_t frame = 1;
+  size_t bytes = 0;
+  size_t next = 0;  // where the next look-up starts: frames draw in the same order
+  std::vector<KeptPicture> slots;
+};
+
+KeptPictures& Kept() {
+  static KeptPictures* k = new KeptPictures;  // never destroyed, like State
+  return *k;
+}
+
+void FreeBuffers(KeptPictures& k, KeptPicture& p) {
+  k.bytes -= p.bytes();
+  std::vector<uint32_t>().swap(p.pixels);
+  std::vector<KeptRow>().swap(p.rows);
+}
+
+// A new frame: pictures not drawn in the last one let go of their key, and spare buffers
+// unused for a while are freed.
+void NextKeptFrame() {
+  KeptPictures& k = Kept();
+  ++k.frame;
+  for (KeptPicture& p : k.slots) {
+    if (p.state != KeptPicture::State::Free && p.drawn + 1 < k.frame)
+      p.state = KeptPicture::State::Free;
+    if (p.state != KeptPicture::State::Kept && p.used + KeptPictures::kSpareFrames < k.frame &&
+        p.bytes())
+      FreeBuffers(k, p);
+  }
+}
+
+void ForgetKept(const Texture* tex) {
+  KeptPictures& k = Kept();
+  for (KeptPicture& p : k.slots)
+    if (p.key.tex == tex) p.state = KeptPicture::State::Free, p.key = {};
+}
+
+void ClearKept() {
+  KeptPictures& k = Kept();
+  for (KeptPicture& p : k.slots) FreeBuffers(k, p);
+  k.slots.clear();
+  k.slots.shrink_to_fit();
+  k.next = 0;
+}
+
+// The picture drawn with this key: found, or a free slot given it (Seen), or nullptr when every
+// slot is taken.
+KeptPicture* FindKept(const KeptKey& key) {
+  KeptPictures& k = Kept();
+  const size_t n = k.slots.size();
+  for (size_t i = 0; i < n; ++i) {
+    KeptPicture& p = k.slots[(k.next + i) % n];
+    if (p.state != KeptPicture::State::Free && p.key == key) {
+      k.next = (k.next + i + 1) % n;
+      return &p;
+    }
+  }
+  KeptPicture* slot = nullptr;
+  for (KeptPicture& p : k.slots)
+    if (p.state == KeptPicture::State::Free && (!slot || p.bytes() < slot->bytes())) slot = &p;
+  if (!slot) {
+    if (n >= KeptPictures::kMaxPictures) return nullptr;
+    if (k.slots.capacity() == 0) k.slots.reserve(KeptPictures::kMaxPictures);  // once
+    slot = &k.slots.emplace_back();
+  }
+  slot->state = KeptPicture::State::Seen;
+  slot->key = key;
+  slot->drawn = 0;
+  return slot;
+}
+
+// Room for a picture of n pixels and rows rows in p: its own buffers, spare ones (swapped from
+// a picture keeping nothing), or new ones while the kept bytes stay under the bound. False when
+// there is no room.
+bool RoomFor(KeptPicture& p, size_t n, size_t rows) {
+  KeptPictures& k = Kept();
+  auto fits = [&](const KeptPicture& q) {
+    return q.pixels.capacity() >= n && q.rows.capacity() >= rows;
+  };
+  if (fits(p)) return true;
+  KeptPicture* spare = nullptr;
+  for (KeptPicture& q : k.slots)
+    if (&q != &p && q.state != KeptPicture::State::Kept && fits(q) &&
+        (!spare || q.bytes() < spare->bytes()))
+      spare = &q;
+  if (spare) {
+    p.pixels.swap(spare->pixels);
+    p.rows.swap(spare->rows);
+    std::swap(p.used, spare->used);
+    return true;
+  }
+  const size_t need = n * sizeof(uint32_t) + rows * sizeof(KeptRow);
+  for (KeptPicture& q : k.slots)  // spare buffers make way for a picture being drawn
+    if (k.bytes - p.bytes() + need > KeptPictures::kMaxBytes && &q != &p &&
+        q.state != KeptPicture::State::Kept)
+      FreeBuffers(k, q);
+  if (k.bytes - p.bytes() + need > KeptPictures::kMaxBytes) return false;
+  FreeBuffers(k, p);
+  if (getenv("P20J_LOG"))
+    fprintf(stderr, "ALLOC frame %lu n %zu %s %.3f,%.3f %.3fx%.3f tint %08x slots %zu bytes %zu\n",
+            (unsigned long)k.frame, n, p.key.tex->path.c_str(), p.key.x, p.key.y, p.key.w, p.key.h,
+            p.key.tint, k.slots.size(), k.bytes);
+  p.pixels.reserve(n);
+  p.rows.reserve(rows);
+  k.bytes += p.bytes();
+  return true;
+}
+
+// A fresh run keeps nothing, and keeps pictures again.
+[[maybe_unused]] const bool kKeptReset = RunState::Register(
+    "Graphics kept pictures",
+    [] {
+      ClearKept();
+      Kept().on = true;
+    },
+    RunState::Phase::Engine);
+
+// The widest part [c0, c1) of row y within [x0, x1) under one of the occluders still to come
+// (c0 == c1 == x1 when none covers it).
+void WidestCover(const PixelRect* covers, int nCovers, int y, int x0, int x1, int& c0, int& c1) {
+  c0 = x1, c1 = x1;
+  for (int k = 0; k < nCovers; ++k) {
+    const PixelRect& o = covers[k];
+    if (y < o.y || y >= o.y + o.h) continue;
+    const int a = std::max(o.x, x0), b = std::min(o.x + o.w, x1);
+    if (b - a > c1 - c0) c0 = a, c1 = b;
+  }
+}
+
+// Blends a kept picture over the frame, leaving out on each row the widest part under an
+// occluder still to come.
+void DrawKept(const KeptPicture& p, uint32_t* frame, int fpitch, const PixelRect* covers,
+              int nCovers) {
+  const KeptKey& key = p.key;
+  const int w = key.x1 - key.x0;
+  for (int y = key.y0; y < key.y1; ++y) {
+    const KeptRow& r = p.rows[static_cast<size_t>(y - key.y0)];
+    if (r.begin >= r.end) continue;
+    const uint32_t* in = p.pixels.data() + static_cast<size_t>(y - key.y0) * w;
+    uint32_t* out = frame + static_cast<size_t>(y) * fpitch + key.x0;
+    auto blend = [&](int b, int e) {
+      if (b >= e) return;
+      if (r.opaque)
+        std::copy(in + b, in + e, out + b);
+      else
+        OverPremultiplied(out + b, in + b, e - b);
+    };
+    int c0, c1;
+    WidestCover(covers, nCovers, y, key.x0, key.x1, c0, c1);
+    c0 -= key.x0, c1 -= key.x0;
+    blend(r.begin, std::min<int>(r.end, c0));
+    blend(std::max<int>(r.begin, c1), r.end);
+  }
+}
+
+// Each row's drawn run and whether it is opaque, once the pixels are made.
+void FindKeptRows(KeptPicture& p) {
+  const KeptKey& key = p.key;
+  const int w = key.x1 - key.x0;
+  p.rows.resize(static_cast<size_t>(key.y1 - key.y0));
+  for (size_t y = 0; y < p.rows.size(); ++y) {
+    const uint32_t* in = p.pixels.data() + y * w;
+    int b = 0, e = w;
+    while (b < e && !in[b]) ++b;
+    while (e > b && !in[e - 1]) --e;
+    bool opaque = true;
+    for (int x = b; x < e && opaque; ++x) opaque = in[x] >> 24 == 255;
+    p.rows[y] = {static_cast<uint16_t>(b), static_cast<uint16_t>(e), opaque};
+  }
+}
+
+// Where an upright picture's pixels sample it, and how (see BlitUpright).
+struct UprightTaps {
+  std::vector<Tap> cols, rows;
+  bool oneToOne = false;  // texel for pixel along x: whole rows copy or blend without filtering
+#if defined(__SSE2__)
+  // Per group of four columns: whether each column's two texels sit side by side (or the second
+  // weighs nothing) inside the row, so that one 8-byte load fetches both; and the weights.
+  std::vector<uint8_t> pairs;
+  std::vector<uint16_t> weights;
+#endif
+};
+
+// Pixels [xa, xb) of one row of an upright picture whose columns start at x0 (xa - x0 a
+// multiple of four, so the groups of four columns fall as for the whole row): blended over
+// row, which holds the frame's pixels from x0 on, or (kMake) made into it as the blend's
+// premultiplied, tinted source pixels.
+template <bool kMake>
+void FilterSpan(const Texture& tex, const UprightTaps& t, const Tint& tn, const uint32_t* r0,
+                const uint32_t* r1, const Tap& ry, int x0, int xa, int xb, uint32_t* row) {
+  const std::vector<Tap>& cols = t.cols;
+  if (t.oneToOne && !ry.w && !tn.on) {
+    const uint32_t* in = r0 + cols.front().i0 + (xa - x0);
+    if (kMake || tex.opaque)
+      std::copy(in, in + (xb - xa), row + (xa - x0));
+    else
+      OverPremultiplied(row + (xa - x0), in, xb - xa);
+    return;
+  }
+  int x = xa;
+#if defined(__SSE2__)
+  const Filter4 filter(tn);
+  const __m128i wy = _mm_set1_epi16(static_cast<short>(ry.w));
+  for (; xb - x >= 4; x += 4) {
+    const size_t i = static_cast<size_t>(x - x0);
+    const Tap* c = &cols[i];
+    const __m128i wx = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&t.weights[i]));
+    __m128i t00, t01, t10, t11;
+    if (t.pairs[i / 4]) {
+      auto pair = [](const uint32_t* p) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+      };
+      const __m128i u01 = _mm_unpacklo_epi32(pair(r0 + c[0].i0), pair(r0 + c[1].i0)),
+                    u23 = _mm_unpacklo_epi32(pair(r0 + c[2].i0), pair(r0 + c[3].i0));
+      const __m128i d01 = _mm_unpacklo_epi32(pair(r1 + c[0].i0), pair(r1 + c[1].i0)),
+                    d23 = _mm_unpacklo_epi32(pair(r1 + c[2].i0), pair(r1 + c[3].i0));
+      t00 = _mm_unpacklo_epi64(u01, u23), t01 = _mm_unpackhi_epi64(u01, u23);
+      t10 = _mm_unpacklo_epi64(d01, d23), t11 = _mm_unpackhi_epi64(d01, d23);
+    } else {
+      t00 = Texels4(r0[c[0].i0], r0[c[1].i0], r0[c[2].i0], r0[c[3].i0]);
+      t01 = Texels4(r0[c[0].i1], r0[c[1].i1], r0[c[2].i1], r0[c[3].i1]);
+      t10 = Texels4(r1[c[0].i0], r1[c[1].i0], r1[c[2].i0], r1[c[3].i0]);
+      t11 = Texels4(r1[c[0].i1], r1[c[1].i1], r1[c[2].i1], r1[c[3].i1]);
+    }
+    if constexpr (kMake)
+      filter.Make(row + i, t00, t01, t10, t11, wx, wy);
+    else
+      filter(row + i, t00, t01, t10, t11, wx, wy);
+  }
+#endif
+  for (; x < xb; ++x) {
+    const size_t i = static_cast<size_t>(x - x0);
+    const Tap& cx = cols[i];
+    if constexpr (kMake)
+      row[i] = MakeOne(r0[cx.i0], r0[cx.i1], r1[cx.i0], r1[cx.i1], cx.w, ry.w, tn);
+    else
+      FilterOne(row[i], r0[cx.i0], r0[cx.i1], r1[cx.i0], r1[cx.i1], cx.w, ry.w, tn);
+  }
+}
 
 // An upright texture (maybe mirrored) drawn into a rectangle of the frame, straight into its
 // pixels: bilinear filtering (none where it lands texel for pixel), tint, source-over blending,
@@ -1012,8 +1354,9 @@ void BlitUpright(const Texture& tex, const SDL_Rect& src, const SDL_FRect& at, b
   // A picture at its own size lands on whole pixels, as the renderer puts it, so that text and
   // pictures drawn texel for pixel stay crisp instead of being filtered half a pixel off.
   SDL_FRect dst = at;
-  if (std::fabs(dst.w - static_cast<float>(sr.w)) < 0.01f &&
-      std::fabs(dst.h - static_cast<float>(sr.h)) < 0.01f) {
+  const bool ownSize = std::fabs(dst.w - static_cast<float>(sr.w)) < 0.01f &&
+                       std::fabs(dst.h - static_cast<float>(sr.h)) < 0.01f;
+  if (ownSize) {
     dst = {std::floor(dst.x), std::floor(dst.y), static_cast<float>(sr.w),
            static_cast<float>(sr.h)};
   }
@@ -1034,103 +1377,89 @@ void BlitUpright(const Texture& tex, const SDL_Rect& src, const SDL_FRect& at, b
     CoverPendingClear(x0, y0, x1, y1);
   else
     WritePendingClear();
-  static std::vector<Tap> cols, rows;
-  SampleTaps(cols, x0, x1, dst.x, dst.w, sr.x, sr.w, flipX);
-  SampleTaps(rows, y0, y1, dst.y, dst.h, sr.y, sr.h, flipY);
-  const bool tinted = tn.on;
   const int fpitch = s.frame->pitch / 4;
   auto* frame = static_cast<uint32_t*>(s.frame->pixels);
-  // Texel for pixel along x: whole rows copy or blend without filtering.
-  const bool oneToOne = !flipX && cols.back().i0 - cols.front().i0 == x1 - x0 - 1 &&
-                        std::all_of(cols.begin(), cols.end(), [](const Tap& t) { return !t.w; });
+
+  // A picture at its own size, untinted and not mirrored across, is copied or blended texel for
+  // pixel already: nothing to keep. Others may have kept their pixels.
+  KeptPicture* kept = nullptr;
+  if (Kept().on && (tn.on || !ownSize || flipX)) {
+    KeptKey key;
+    key.tex = &tex, key.texels = texels.data(), key.src = sr;
+    key.x = dst.x, key.y = dst.y, key.w = dst.w, key.h = dst.h;
+    key.tint = (tn.a - 1) << 24 | (tn.r - 1) << 16 | (tn.g - 1) << 8 | (tn.b - 1);
+    key.flipX = flipX, key.flipY = flipY;
+    key.x0 = x0, key.y0 = y0, key.x1 = x1, key.y1 = y1;
+    kept = FindKept(key);
+    if (kept && kept->state == KeptPicture::State::Kept) {
+      kept->drawn = kept->used = Kept().frame;
+      DrawKept(*kept, frame, fpitch, covers, nCovers);
+      return;
+    }
+    // Seen in the last frame: keep it now. Seen first (or twice in one frame): draw as before.
+    if (kept) {
+      const bool settled = kept->drawn + 1 == Kept().frame;
+      kept->drawn = Kept().frame;
+      const size_t n = static_cast<size_t>(x1 - x0) * static_cast<size_t>(y1 - y0);
+      if (!settled || !RoomFor(*kept, n, static_cast<size_t>(y1 - y0))) kept = nullptr;
+    }
+  }
+
+  static UprightTaps taps;
+  SampleTaps(taps.cols, x0, x1, dst.x, dst.w, sr.x, sr.w, flipX);
+  SampleTaps(taps.rows, y0, y1, dst.y, dst.h, sr.y, sr.h, flipY);
+  const std::vector<Tap>& cols = taps.cols;
+  taps.oneToOne = !flipX && cols.back().i0 - cols.front().i0 == x1 - x0 - 1 &&
+                  std::all_of(cols.begin(), cols.end(), [](const Tap& t) { return !t.w; });
 #if defined(__SSE2__)
-  const Filter4 filter(tn);
-  // Per group of four columns: whether each column's two texels sit side by side (or the second
-  // weighs nothing) inside the row, so that one 8-byte load fetches both; and the weights.
-  static std::vector<uint8_t> pairs;
-  static std::vector<uint16_t> weights;
   const size_t n = cols.size();
-  pairs.reserve(Graphics::kWidth / 4);  // once: a clipped run is never longer than the frame
-  weights.reserve(Graphics::kWidth);
-  pairs.resize(n / 4);
-  weights.resize(n);
-  for (size_t i = 0; i < n; ++i) weights[i] = static_cast<uint16_t>(cols[i].w);
+  taps.pairs.reserve(Graphics::kWidth / 4);  // once: a clipped run is never longer than the frame
+  taps.weights.reserve(Graphics::kWidth);
+  taps.pairs.resize(n / 4);
+  taps.weights.resize(n);
+  for (size_t i = 0; i < n; ++i) taps.weights[i] = static_cast<uint16_t>(cols[i].w);
   for (size_t g = 0; g < n / 4; ++g) {
     bool ok = true;
     for (size_t k = 4 * g; k < 4 * g + 4; ++k)
       ok = ok && (cols[k].i1 == cols[k].i0 + 1 || cols[k].w == 0) && cols[k].i0 + 1 < ts->w;
-    pairs[g] = ok;
+    taps.pairs[g] = ok;
   }
 #endif
+  auto texRow = [&](size_t i) { return texels.data() + i * static_cast<size_t>(ts->w); };
 
-  // Pixels [xa, xb) of a row; xa - x0 is a multiple of four, so the groups of four columns fall
-  // as for the whole row.
-  auto span = [&](uint32_t* row, const uint32_t* r0, const uint32_t* r1, const Tap& ry, int xa,
-                  int xb) {
-    if (oneToOne && !ry.w && !tinted) {
-      const uint32_t* in = r0 + cols.front().i0 + (xa - x0);
-      if (tex.opaque) {
-        std::copy(in, in + (xb - xa), row + xa);
-        return;
-      }
-      OverPremultiplied(row + xa, in, xb - xa);
-      return;
+  if (kept) {
+    // The whole picture is made, whatever this frame covers of it, then blended.
+    const int w = x1 - x0;
+    kept->pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(y1 - y0));
+    for (int y = y0; y < y1; ++y) {
+      const Tap& ry = taps.rows[static_cast<size_t>(y - y0)];
+      FilterSpan<true>(tex, taps, tn, texRow(ry.i0), texRow(ry.i1), ry, x0, x0, x1,
+                       kept->pixels.data() + static_cast<size_t>(y - y0) * w);
     }
-    int x = xa;
-#if defined(__SSE2__)
-    const __m128i wy = _mm_set1_epi16(static_cast<short>(ry.w));
-    for (; xb - x >= 4; x += 4) {
-      const size_t i = static_cast<size_t>(x - x0);
-      const Tap* c = &cols[i];
-      const __m128i wx = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&weights[i]));
-      if (pairs[i / 4]) {
-        auto pair = [](const uint32_t* t) {
-          return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t));
-        };
-        const __m128i u01 = _mm_unpacklo_epi32(pair(r0 + c[0].i0), pair(r0 + c[1].i0)),
-                      u23 = _mm_unpacklo_epi32(pair(r0 + c[2].i0), pair(r0 + c[3].i0));
-        const __m128i d01 = _mm_unpacklo_epi32(pair(r1 + c[0].i0), pair(r1 + c[1].i0)),
-                      d23 = _mm_unpacklo_epi32(pair(r1 + c[2].i0), pair(r1 + c[3].i0));
-        filter(row + x, _mm_unpacklo_epi64(u01, u23), _mm_unpackhi_epi64(u01, u23),
-               _mm_unpacklo_epi64(d01, d23), _mm_unpackhi_epi64(d01, d23), wx, wy);
-        continue;
-      }
-      filter(row + x, Texels4(r0[c[0].i0], r0[c[1].i0], r0[c[2].i0], r0[c[3].i0]),
-             Texels4(r0[c[0].i1], r0[c[1].i1], r0[c[2].i1], r0[c[3].i1]),
-             Texels4(r1[c[0].i0], r1[c[1].i0], r1[c[2].i0], r1[c[3].i0]),
-             Texels4(r1[c[0].i1], r1[c[1].i1], r1[c[2].i1], r1[c[3].i1]),
-             Weights4(c[0].w, c[1].w, c[2].w, c[3].w), wy);
-    }
-#endif
-    for (; x < xb; ++x) {
-      const Tap& cx = cols[static_cast<size_t>(x - x0)];
-      FilterOne(row[x], r0[cx.i0], r0[cx.i1], r1[cx.i0], r1[cx.i1], cx.w, ry.w, tn);
-    }
-  };
+    FindKeptRows(*kept);
+    kept->state = KeptPicture::State::Kept;
+    kept->used = Kept().frame;
+    DrawKept(*kept, frame, fpitch, covers, nCovers);
+    return;
+  }
 
   for (int y = y0; y < y1; ++y) {
     // The widest part [c0, c1) of the row under an occluder still to come is left out.
-    int c0 = x1, c1 = x1;
-    for (int k = 0; k < nCovers; ++k) {
-      const PixelRect& o = covers[k];
-      if (y < o.y || y >= o.y + o.h) continue;
-      const int a = std::max(o.x, x0), b = std::min(o.x + o.w, x1);
-      if (b - a > c1 - c0) c0 = a, c1 = b;
-    }
+    int c0, c1;
+    WidestCover(covers, nCovers, y, x0, x1, c0, c1);
     if (c0 <= x0 && c1 >= x1) continue;
-    const Tap& ry = rows[static_cast<size_t>(y - y0)];
-    const uint32_t* r0 = texels.data() + static_cast<size_t>(ry.i0) * ts->w;
-    const uint32_t* r1 = texels.data() + static_cast<size_t>(ry.i1) * ts->w;
-    uint32_t* row = frame + static_cast<size_t>(y) * fpitch;
+    const Tap& ry = taps.rows[static_cast<size_t>(y - y0)];
+    const uint32_t *r0 = texRow(ry.i0), *r1 = texRow(ry.i1);
+    uint32_t* row = frame + static_cast<size_t>(y) * fpitch + x0;
     // The right part starts back at its group of four; a blend must not touch a pixel twice,
     // so a part under the face too narrow to leave out is drawn with the rest.
     const int right = x0 + ((c1 - x0) & ~3);
     if (c1 >= x1 || right <= c0) {
-      span(row, r0, r1, ry, x0, c1 >= x1 ? c0 : x1);
+      FilterSpan<false>(tex, taps, tn, r0, r1, ry, x0, x0, c1 >= x1 ? c0 : x1, row);
       continue;
     }
-    if (c0 > x0) span(row, r0, r1, ry, x0, c0);
-    span(row, r0, r1, ry, right, x1);
+    if (c0 > x0) FilterSpan<false>(tex, taps, tn, r0, r1, ry, x0, x0, c0, row);
+    FilterSpan<false>(tex, taps, tn, r0, r1, ry, x0, right, x1, row);
   }
 }
 
@@ -1523,6 +1852,18 @@ struct RoundedRows {
 
 void Graphics::SetFillPath(FillPath path) { gFillPath = path; }
 
+void Graphics::SetKeptPictures(bool keep) {
+  Kept().on = keep;
+  if (!keep) ClearKept();
+}
+
+size_t Graphics::KeptPixels() {
+  size_t n = 0;
+  for (const KeptPicture& p : Kept().slots)
+    if (p.state == KeptPicture::State::Kept) n += p.pixels.size();
+  return n;
+}
+
 int Graphics::OpaqueRects(const SDL_FRect& r, float radius, SDL_Rect out[3]) {
   const RoundedRows shape(r, radius);
   if (shape.plain) {
@@ -1810,6 +2151,7 @@ void Graphics::RemoveOverlay(int id) {
 void Graphics::RenderFrame() {
   State& s = S();
   if (!s.renderer && !Init()) return;
+  NextKeptFrame();
 
   struct Item {
     WorldDrawable* drawable;

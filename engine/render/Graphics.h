@@ -201,6 +201,13 @@ class Graphics {
   // into the frame (the default, many times faster), or through the renderer's own fills and
   // triangle fans (the reference the direct path is checked against).
   static void SetFillPath(FillPath path);
+  // Whether a scaled, mirrored or tinted upright picture drawn the same way two frames running
+  // keeps its filtered pixels for the frames after, while it stays so (the default; the same
+  // bits, faster), or is filtered again every frame (the reference it is checked against).
+  static void SetKeptPictures(bool keep);
+  // How many pixels the pictures keep now; a picture left out of one whole frame keeps none
+  // from the next one on.
+  static size_t KeptPixels();
   static void FillCircle(Vector2 centre, float radius, Color c);
   // Triangles in screen space with per-vertex colours (lines, particles, meshes drawn 2D).
   static void DrawTriangles(const SDL_Vertex* vertices, int count, const Texture* tex = nullptr);

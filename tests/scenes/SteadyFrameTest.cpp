@@ -56,7 +56,7 @@ TEST_P(SteadyFrames, AllocateNothingOver600Frames) {
   Load(GetParam().scene);
   GetParam().play();
   Frames(2);
-  eng::Graphics::RenderFrame();
+  DrawnFrames(2);  // a picture standing still keeps its filtered pixels on its second frame
   const uint64_t before = allocations::Count();
   DrawnFrames(600);
   const uint64_t made = allocations::Count() - before;

@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace eng::test {
@@ -191,6 +193,144 @@ TEST_F(GraphicsTest, PicturesTurnedByAHairLookLikeUprightOnes) {
     const double area = static_cast<double>(c.at.w) * c.at.h;
     EXPECT_LT(sum / (4.0 * area), 0.25) << "mean difference per channel over the picture";
     EXPECT_LT(static_cast<double>(far) / area, 0.001) << far << " pixels differ a lot";
+  }
+}
+
+// A picture with every kind of row: opaque ones, clear ones, and random texels of which some are
+// clear, some half or a quarter clear.
+std::shared_ptr<Texture> PatchyPicture(int w, int h, uint32_t seed) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      const uint32_t alpha[] = {0, 0x40000000u, 0x80000000u, 0xFF000000u};
+      uint32_t texel = alpha[seed >> 30] | ((seed >> 4) & 0xFFFFFFu);
+      if (y < h / 4) texel |= 0xFF000000u;
+      if (y >= h / 4 && y < h / 3) texel = 0;
+      static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x] = texel;
+    }
+  return Graphics::CreateTexture(s, "patchy");
+}
+
+// Scaled, mirrored or tinted pictures standing still keep their filtered pixels between frames:
+// every frame of these sequences is the same to the bit as when every picture is filtered
+// afresh, whatever changes from one frame to the next (the place by a fraction of a pixel, the
+// size, the tint, the flip, the clip, the texture itself, or only the frame under it).
+TEST_F(GraphicsTest, KeptPicturesDrawTheSameBitsAsFilteringEveryFrame) {
+  constexpr int kFrames = 6;
+  std::shared_ptr<Texture> tex, other;
+  struct Draw {
+    SDL_FRect at;
+    Color tint = Color::white();
+    bool flipX = false, flipY = false;
+    const SDL_Rect* clip = nullptr;
+    const SDL_Rect* src = nullptr;
+  };
+  const SDL_FRect still{200.25f, 100.5f, 123.7f, 91.3f};
+  const SDL_Rect clip{230, 120, 61, 50}, part{3, 2, 20, 15};
+  const Color soft(1.0f, 0.7f, 0.4f, 0.6f);
+  struct Case {
+    const char* label;
+    std::function<std::vector<Draw>(int frame)> frame;  // what each frame draws
+  } cases[] = {
+      {"still over a changing frame", [&](int) { return std::vector<Draw>{{still}}; }},
+      {"moved by a fraction of a pixel",
+       [&](int f) {
+         SDL_FRect at = still;
+         if (f >= 3) at.x += 0.25f;
+         return std::vector<Draw>{{at}};
+       }},
+      {"rescaled",
+       [&](int f) {
+         SDL_FRect at = still;
+         if (f >= 3) at.w += 0.5f, at.h -= 7;
+         return std::vector<Draw>{{at}};
+       }},
+      {"tint changed",
+       [&](int f) {
+         return std::vector<Draw>{{still, f >= 3 ? soft : Color(1, 1, 1, 0.99f)}};
+       }},
+      {"at its own size, tinted",
+       [&](int) {
+         return std::vector<Draw>{{{40, 300, 37, 29}, soft}};
+       }},
+      {"mirrored across, then down",
+       [&](int f) {
+         return std::vector<Draw>{{still, Color::white(), f >= 2, f >= 4}};
+       }},
+      {"flipped across at its own size, then down",
+       [&](int f) {
+         return std::vector<Draw>{{{40, 300, 37, 29}, Color::white(), true, f >= 3}};
+       }},
+      {"clipped, then the clip moved",
+       [&](int f) {
+         static SDL_Rect moved{235, 125, 56, 45};  // the same right and bottom edges
+         return std::vector<Draw>{{still, Color::white(), false, false, f >= 3 ? &moved : &clip}};
+       }},
+      {"a part of the picture, then another",
+       [&](int f) {
+         static const SDL_Rect next{4, 2, 20, 15};
+         return std::vector<Draw>{
+             {still, Color::white(), false, false, nullptr, f >= 3 ? &next : &part}};
+       }},
+      {"drawn twice a frame, the second over the first",
+       [&](int) {
+         return std::vector<Draw>{{still}, {still, soft}, {still}};
+       }},
+      {"left out of a frame, then back",
+       [&](int f) {
+         return f == 3 ? std::vector<Draw>{} : std::vector<Draw>{{still, soft}};
+       }},
+      {"texture made again",
+       [&](int f) {
+         // A picture of the same size made in its place, maybe at the same address.
+         if (f == 3) {
+           tex.reset();
+           tex = PatchyPicture(37, 29, 4242);
+         }
+         return std::vector<Draw>{{still}};
+       }},
+  };
+  auto run = [&](const Case& c, bool keep) {
+    Graphics::SetKeptPictures(keep);
+    tex = PatchyPicture(37, 29, 7);
+    other = PatchyPicture(64, 36, 11);
+    int frame = 0;
+    const int overlay = Graphics::AddOverlay(100, [&] {
+      // Under the pictures, something else each frame.
+      Graphics::DrawTexture(*other, {100, 50, 400, 300});
+      Graphics::FillRect({150.0f + 10 * frame, 80, 200, 150}, Color(0.2f, 0.3f, 0.9f, 0.5f));
+      for (const Draw& d : c.frame(frame)) {
+        Graphics::SetClip(d.clip);
+        Graphics::DrawTexture(*tex, d.at, d.tint, 0, d.flipX, d.flipY, d.src);
+        Graphics::SetClip(nullptr);
+      }
+    });
+    std::vector<std::vector<uint32_t>> frames;
+    size_t keptPixels = 0;
+    for (frame = 0; frame < kFrames; ++frame) {
+      Graphics::RenderFrame();
+      frames.push_back(shots::FramePixels());
+      keptPixels = std::max(keptPixels, Graphics::KeptPixels());
+    }
+    Graphics::RemoveOverlay(overlay);
+    Graphics::RenderFrame();
+    Graphics::RenderFrame();
+    EXPECT_EQ(Graphics::KeptPixels(), 0u) << "pictures no longer drawn keep nothing";
+    if (keep) {
+      EXPECT_GT(keptPixels, 0u) << "nothing was kept";
+    }
+    Graphics::SetKeptPictures(true);
+    return frames;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const auto afresh = run(c, false), kept = run(c, true);
+    for (int f = 0; f < kFrames; ++f) {
+      size_t differ = 0;
+      for (size_t i = 0; i < afresh[f].size(); ++i) differ += afresh[f][i] != kept[f][i];
+      EXPECT_EQ(differ, 0u) << "frame " << f;
+    }
   }
 }
 
