@@ -37,11 +37,22 @@ void TapAt(eng::Vector2 at) {
   Frames(1);
 }
 
+// The back key pressed and let go, as a phone's back button does.
+void BackKey() {
+  eng::Input::QueueKeyDown(eng::KeyCode::Escape);
+  Frames(1);
+  eng::Input::QueueKeyUp(eng::KeyCode::Escape);
+  Frames(1);
+}
+
 // Frames until pred holds, at most `limit` seconds.
 template <class Pred>
 void RunUntil(Pred pred, double limit) {
   for (double waited = 0; waited < limit && !pred(); waited += kFrame) Frames(1);
 }
+
+// A hand game round against the computer: rock picked, the hands shaking.
+void HandGameSoloRound() { Load(9), Seconds(0.5), Tap("Rock", 3), Seconds(1.2); }
 
 // The duel against the computer: the mode chosen, both picks made, the fighters mid-swing.
 void DuelRound() {
@@ -182,17 +193,19 @@ const std::vector<Screen>& Screens() {
       {"MainMenuSettingsPopup", 1.5, [] { Load(2), Seconds(3), Tap("Open_Setting"), Seconds(1); }},
       {"Selection", 1.5, [] { Load(3), Seconds(2); }},
       {"HandGameModes", 1.5, [] { Load(8), Seconds(2.5); }},
-      {"HandGameSoloRound", 1.5, [] { Load(9), Seconds(0.5), Tap("Rock", 3), Seconds(1.2); }},
+      {"HandGameSoloRound", 1.5, HandGameSoloRound},
+      {"HandGameExitPopup", 1.5, [] { HandGameSoloRound(), BackKey(), Seconds(1); }},
       {"HandGameDuoRound", 1.5,
        [] { Load(10), Seconds(0.5), Tap("PlayerFirst", 1), Tap("PlayerSecond", 3), Seconds(1.2); }},
       {"DuelModePanel", 2.0, [] { Load(5), Seconds(1.5); }},
       {"DuelRound", 3.5, DuelRound},
       {"DuelResultPanel", 2.0, DuelResult},
       {"CardMatchBoard", 3.5, CardBoard},
-      {"TicTacToeMatch", 2.5, TicTacToeMatch},
+      {"TicTacToeMatch", 1.5, TicTacToeMatch},
       {"TicTacToeSettingsPopup", 1.5, [] { TicTacToeMatch(), Tap("Open_Setting"), Seconds(1); }},
       {"ToyBoxPlay", 5.0, ToyBoxPlay},
-      {"FindObjectsPlay", 2.0, FindObjectsPlay},
+      {"FindObjectsPlay", 1.5, FindObjectsPlay},
+      {"FindObjectsSettingsPopup", 1.5, [] { FindObjectsPlay(), Tap("Open_Setting"), Seconds(1); }},
       {"PaperTossThrow", 3.5, PaperTossThrow},
   };
   return screens;

@@ -16,8 +16,8 @@ struct Screen {
 };
 
 // Every screen of the game worth a drawing figure: the menus, the selection, the hand games,
-// a popup over a screen, the duel's panels and a duel round, the card board, a tic-tac-toe
-// match, the toy box, find the objects and a paper toss throw in play.
+// popups over the menu and the game screens, the duel's panels and a duel round, the card
+// board, a tic-tac-toe match, the toy box, find the objects and a paper toss throw in play.
 const std::vector<Screen>& Screens();
 
 // A clean headless engine with the game's scenes registered and the frame picture ready; call
