@@ -199,14 +199,18 @@ const std::vector<Screen>& Screens() {
        [] { Load(10), Seconds(0.5), Tap("PlayerFirst", 1), Tap("PlayerSecond", 3), Seconds(1.2); }},
       {"DuelModePanel", 2.0, [] { Load(5), Seconds(1.5); }},
       {"DuelRound", 3.5, DuelRound},
+      {"DuelRoundExitPopup", 1.5, [] { DuelRound(), BackKey(), Seconds(1); }},
       {"DuelResultPanel", 2.0, DuelResult},
       {"CardMatchBoard", 3.5, CardBoard},
+      {"CardMatchSettingsPopup", 1.5, [] { CardBoard(), Tap("Open_Setting"), Seconds(1); }},
       {"TicTacToeMatch", 1.5, TicTacToeMatch},
       {"TicTacToeSettingsPopup", 1.5, [] { TicTacToeMatch(), Tap("Open_Setting"), Seconds(1); }},
       {"ToyBoxPlay", 5.0, ToyBoxPlay},
+      {"ToyBoxSettingsPopup", 1.5, [] { ToyBoxPlay(), Tap("Open_Setting"), Seconds(1); }},
       {"FindObjectsPlay", 1.5, FindObjectsPlay},
       {"FindObjectsSettingsPopup", 1.5, [] { FindObjectsPlay(), Tap("Open_Setting"), Seconds(1); }},
       {"PaperTossThrow", 3.5, PaperTossThrow},
+      {"PaperTossSettingsPopup", 1.5, [] { PaperTossThrow(), Tap("Open_Setting"), Seconds(1); }},
   };
   return screens;
 }
