@@ -97,6 +97,25 @@ void World::EndBuild() {
   SetupPending();
 }
 
+// Marks the objects and their components dead, takes them out of their surviving parents'
+// children and out of the frame's lists. Freeing them is the caller's.
+void World::MarkDeadAndDetach(const std::vector<GameObject*>& gone) {
+  for (GameObject* o : gone) {
+    for (Component* c : o->AllComponents()) c->MarkDead();
+    o->MarkDead();
+    if (pressed_.get() == o) pressed_.reset();
+  }
+  for (GameObject* o : gone) {
+    Transform* p = o->transform()->parent();
+    if (p && p->gameObject()->alive()) {
+      auto& sib = p->children_;
+      sib.erase(std::remove(sib.begin(), sib.end(), o->transform()), sib.end());
+    }
+  }
+  std::erase_if(components_, [](Component* c) { return !c->alive(); });
+  std::erase_if(pendingSetup_, [](GameObject* g) { return !g->alive(); });
+}
+
 void World::BuildDiscarded(const std::function<void()>& build,
                            const std::function<void(const std::vector<GameObject*>&)>& look) {
   const size_t first = objects_.size();
@@ -113,19 +132,7 @@ void World::BuildDiscarded(const std::function<void()>& build,
     for (auto& e : objects_[i]->components_)
       if (e.ptr->order_ >= firstOrder) added.push_back(e.ptr.get());
   for (Component* c : added) c->MarkDead();
-  for (GameObject* o : made) {
-    for (Component* c : o->AllComponents()) c->MarkDead();
-    o->MarkDead();
-  }
-  for (GameObject* o : made) {
-    Transform* p = o->transform()->parent();
-    if (p && p->gameObject()->alive()) {
-      auto& sib = p->children_;
-      sib.erase(std::remove(sib.begin(), sib.end(), o->transform()), sib.end());
-    }
-  }
-  std::erase_if(components_, [](Component* c) { return !c->alive(); });
-  std::erase_if(pendingSetup_, [](GameObject* g) { return !g->alive(); });
+  MarkDeadAndDetach(made);
   for (Component* c : added)
     std::erase_if(c->gameObject()->components_, [c](auto& e) { return e.ptr.get() == c; });
   objects_.resize(first);
@@ -271,21 +278,7 @@ void World::FlushDestroyed() {
     for (GameObject* o : dying)
       for (Component* c : o->AllComponents())
         if (c->alive() && c->awoken_) c->OnDestroy();
-    for (GameObject* o : dying) {
-      for (Component* c : o->AllComponents()) c->MarkDead();
-      o->MarkDead();
-      if (pressed_.get() == o) pressed_.reset();
-    }
-    // Detach from surviving parents, then free.
-    for (GameObject* o : dying) {
-      Transform* p = o->transform()->parent();
-      if (p && p->gameObject()->alive()) {
-        auto& sib = p->children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), o->transform()), sib.end());
-      }
-    }
-    std::erase_if(components_, [](Component* c) { return !c->alive(); });
-    std::erase_if(pendingSetup_, [](GameObject* g) { return !g->alive(); });
+    MarkDeadAndDetach(dying);  // then freed below
     for (auto& r : routines_)
       if (!r->dead && !r->owner) DestroyRoutine(*r);
     std::erase_if(routines_, [](auto& r) { return r->dead; });

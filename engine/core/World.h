@@ -125,6 +125,7 @@ class World {
 
   void Awaken(GameObject* o);
   void SetupPending();
+  void MarkDeadAndDetach(const std::vector<GameObject*>& gone);
   void RunStarts();
   void RunUpdates(bool late);
   void ResumeRoutines();

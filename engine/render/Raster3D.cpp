@@ -862,12 +862,9 @@ struct Corners {
   }
 };
 
-// Rasterizes one flat, opaque, untextured triangle of colour rgb whose corners are in front of
-// the camera (w > 0), appear clockwise on screen and cover the pixel centres of box b.
-void RasterFlatOpaque(const Target& t, const Shade& sh, const ScreenVert& p0, const ScreenVert& p1,
-                      const ScreenVert& p2, const Box& b, uint32_t rgb) {
-  const Corners c(p0, p1, p2);
-  const Plane plane(c.X, c.Y, b.area);
+// What every fill of a triangle starts from: its rows, its plane's origin, its depth at the
+// first corner and the depth's steps, and its colour.
+Setup DepthSetup(const Corners& c, const Plane& plane, const Box& b, uint32_t rgb) {
   Setup s;
   s.row0 = b.row0;
   s.row1 = b.row1;
@@ -876,6 +873,16 @@ void RasterFlatOpaque(const Target& t, const Shade& sh, const ScreenVert& p0, co
   s.z0 = c.sz[0];
   plane.Gradient(c.sz[0], c.sz[1], c.sz[2], s.dzdx, s.dzdy);
   s.rgb = rgb;
+  return s;
+}
+
+// Rasterizes one flat, opaque, untextured triangle of colour rgb whose corners are in front of
+// the camera (w > 0), appear clockwise on screen and cover the pixel centres of box b.
+void RasterFlatOpaque(const Target& t, const Shade& sh, const ScreenVert& p0, const ScreenVert& p1,
+                      const ScreenVert& p2, const Box& b, uint32_t rgb) {
+  const Corners c(p0, p1, p2);
+  const Plane plane(c.X, c.Y, b.area);
+  Setup s = DepthSetup(c, plane, b, rgb);
 #if defined(__SSE2__)
   if (gSpanFill == SpanFill::Wide && SmallEnough(t, b)) return FlatOpaqueSmall(t, s, b, c.X, c.Y);
 #endif
@@ -899,14 +906,7 @@ void RasterTriangle(const Target& t, const Shade& sh, const ClipVert& v0, const 
 
   const Corners c(p0, p1, p2);
   const Plane plane(c.X, c.Y, b.area);
-  Setup s;
-  s.row0 = b.row0;
-  s.row1 = b.row1;
-  s.originX = plane.x0;
-  s.originY = plane.y0;
-  s.z0 = c.sz[0];
-  plane.Gradient(c.sz[0], c.sz[1], c.sz[2], s.dzdx, s.dzdy);
-  s.rgb = rgb;
+  Setup s = DepthSetup(c, plane, b, rgb);
   int n = 0;
   auto addAttr = [&](float a0, float a1, float a2) {
     s.attr0[n] = a0;

@@ -418,53 +418,24 @@ TEST_F(WorldTest, KeptWorldMatricesFollowEveryMoveAboveThem) {
   auto* leaf = GameObject::Create("leaf", mid);
   auto* other = GameObject::Create("other");
   other->transform()->setPosition({-1, 2, 0.5f});
+  Transform *r = root->transform(), *m = mid->transform(), *l = leaf->transform(),
+            *o = other->transform();
   const std::vector<std::pair<const char*, std::function<void()>>> moves = {
-      {"root local position",
-       [&] {
-         root->transform()->setLocalPosition({1, 2, 3});
-       }},
-      {"root turned",
-       [&] {
-         root->transform()->setLocalEulerAngles({10, 20, 30});
-       }},
-      {"mid scaled",
-       [&] {
-         mid->transform()->setLocalScale({2, 0.5f, 1});
-       }},
-      {"mid local rotation",
-       [&] {
-         mid->transform()->setLocalRotation(Quaternion::Euler({0, 45, 0}));
-       }},
-      {"root translated",
-       [&] {
-         root->transform()->Translate({0.25f, 0, -1});
-       }},
-      {"root rotated",
-       [&] {
-         root->transform()->Rotate({0, 0, 15});
-       }},
-      {"mid world position",
-       [&] {
-         mid->transform()->setPosition({4, 4, 4});
-       }},
-      {"mid world rotation",
-       [&] {
-         mid->transform()->setRotation(Quaternion::Euler({5, 0, 0}));
-       }},
-      {"leaf world turn",
-       [&] {
-         leaf->transform()->setEulerAngles({0, 90, 0});
-       }},
-      {"mid to another parent", [&] { mid->transform()->SetParent(other->transform()); }},
-      {"other moved",
-       [&] {
-         other->transform()->setLocalPosition({7, 0, 0});
-       }},
-      {"mid back, placed anew", [&] { mid->transform()->SetParent(root->transform(), false); }},
-      {"mid to no parent", [&] { mid->transform()->SetParent(nullptr); }},
+      {"root local position", [&] { r->setLocalPosition(Vector3(1, 2, 3)); }},
+      {"root turned", [&] { r->setLocalEulerAngles(Vector3(10, 20, 30)); }},
+      {"mid scaled", [&] { m->setLocalScale(Vector3(2, 0.5f, 1)); }},
+      {"mid local rotation", [&] { m->setLocalRotation(Quaternion::Euler(Vector3(0, 45, 0))); }},
+      {"root translated", [&] { r->Translate(Vector3(0.25f, 0, -1)); }},
+      {"root rotated", [&] { r->Rotate(Vector3(0, 0, 15)); }},
+      {"mid world position", [&] { m->setPosition(Vector3(4, 4, 4)); }},
+      {"mid world rotation", [&] { m->setRotation(Quaternion::Euler(Vector3(5, 0, 0))); }},
+      {"leaf world turn", [&] { l->setEulerAngles(Vector3(0, 90, 0)); }},
+      {"mid to another parent", [&] { m->SetParent(o); }},
+      {"other moved", [&] { o->setLocalPosition(Vector3(7, 0, 0)); }},
+      {"mid back, placed anew", [&] { m->SetParent(r, false); }},
+      {"mid to no parent", [&] { m->SetParent(nullptr); }},
   };
-  const Transform* all[] = {root->transform(), mid->transform(), leaf->transform(),
-                            other->transform()};
+  const Transform* all[] = {r, m, l, o};
   for (const auto& [label, move] : moves) {
     for (const Transform* t : all) t->localToWorldMatrix();  // keep them all first
     move();

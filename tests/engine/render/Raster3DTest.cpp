@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,27 @@ Material3D Unlit(Color c) {
   m.color = c;
   m.unlit = true;
   return m;
+}
+
+// Draws a scene with the reference span fill, then with the wide one: both must leave the same
+// pixels and depths to the bit. `draw` clears the frame and draws the scene. The reference
+// frame goes to `reference` when asked for; the frame buffer keeps the wide one.
+void ExpectWideMatchesReference(const std::vector<uint32_t>& pixels, const FrameBuffer& fb,
+                                int width, const std::function<void()>& draw,
+                                std::vector<uint32_t>* reference = nullptr) {
+  auto frame = [&](SpanFill fill) {
+    SetSpanFill(fill);
+    draw();
+    return std::make_pair(pixels, fb.depth);
+  };
+  const auto ref = frame(SpanFill::Reference);
+  if (reference) *reference = ref.first;
+  const auto wide = frame(SpanFill::Wide);
+  const int n = static_cast<int>(pixels.size());
+  for (int i = 0; i < n; ++i) {
+    ASSERT_EQ(wide.first[i], ref.first[i]) << "pixel " << i % width << "," << i / width;
+    ASSERT_EQ(wide.second[i], ref.second[i]) << "depth " << i % width << "," << i / width;
+  }
 }
 
 // A small screen with the camera at the origin looking along +z.
@@ -293,21 +315,13 @@ TEST_F(Raster3DTest, WideSpansMatchTheReferenceOnScatteredTriangles) {
   }
   Material3D opaque = Unlit(Color::white()), glass = Unlit(Color(1, 1, 1, 0.5f));
   opaque.doubleSided = glass.doubleSided = true;
-  auto draw = [&](SpanFill fill) {
-    SetSpanFill(fill);
+  ExpectWideMatchesReference(pixels, fb, kW, [&] {
     std::fill(pixels.begin(), pixels.end(), kBackground);
     fb.ClearDepth();
     Draw(mesh, opaque);
     Draw(mesh, glass, Matrix4x4::TRS({0.3f, 0, 0}, Quaternion::identity(), Vector3::one()));
-    return std::make_pair(pixels, fb.depth);
-  };
-  const auto reference = draw(SpanFill::Reference);
-  const auto wide = draw(SpanFill::Wide);
+  });
   EXPECT_GT(CountNot(kBackground), kW * kH / 2);
-  for (int i = 0; i < kW * kH; ++i) {
-    ASSERT_EQ(wide.first[i], reference.first[i]) << "pixel " << i % kW << "," << i / kW;
-    ASSERT_EQ(wide.second[i], reference.second[i]) << "depth " << i % kW << "," << i / kW;
-  }
 }
 
 TEST_F(Raster3DTest, WideTexturedSpansMatchTheReference) {
@@ -368,20 +382,12 @@ TEST_F(Raster3DTest, WideTexturedSpansMatchTheReference) {
     mat.textureOffset = c.offset;
     proj = c.orthographic ? Matrix4x4::Ortho(-2, 2, -2, 2, 0.1f, 100)
                           : Matrix4x4::Perspective(60, 1, 0.1f, 100);
-    auto draw = [&](SpanFill fill) {
-      SetSpanFill(fill);
+    ExpectWideMatchesReference(pixels, fb, kW, [&] {
       std::fill(pixels.begin(), pixels.end(), kBackground);
       fb.ClearDepth();
       Draw(mesh, mat);
-      return std::make_pair(pixels, fb.depth);
-    };
-    const auto reference = draw(SpanFill::Reference);
-    const auto wide = draw(SpanFill::Wide);
+    });
     EXPECT_GT(CountNot(kBackground), kW * kH / 2);
-    for (int i = 0; i < kW * kH; ++i) {
-      ASSERT_EQ(wide.first[i], reference.first[i]) << "pixel " << i % kW << "," << i / kW;
-      ASSERT_EQ(wide.second[i], reference.second[i]) << "depth " << i % kW << "," << i / kW;
-    }
   }
 }
 
@@ -438,23 +444,19 @@ TEST_P(SmallTrianglePath, MatchesTheRowWalk) {
   const Matrix4x4 proj = Matrix4x4::Ortho(0, kW, kH, 0, 0.1f, 10);
   std::vector<uint32_t> pixels(kW * kH);
   FrameBuffer fb(pixels.data(), kW, kH);
-  auto draw = [&](SpanFill fill) {
-    SetSpanFill(fill);
-    fb.Fill(kBackground);
-    fb.ClearDepth();
-    fb.viewport = c.viewport;
-    DrawMesh(fb, mesh, Matrix4x4::Identity(), Matrix4x4::Identity(), proj, mat, Light3D{});
-    return std::make_pair(pixels, fb.depth);
-  };
-  const auto reference = draw(SpanFill::Reference);
-  const auto wide = draw(SpanFill::Wide);
+  std::vector<uint32_t> reference;
+  ExpectWideMatchesReference(
+      pixels, fb, kW,
+      [&] {
+        fb.Fill(kBackground);
+        fb.ClearDepth();
+        fb.viewport = c.viewport;
+        DrawMesh(fb, mesh, Matrix4x4::Identity(), Matrix4x4::Identity(), proj, mat, Light3D{});
+      },
+      &reference);
   int drawn = 0;
-  for (uint32_t p : reference.first) drawn += p != kBackground;
+  for (uint32_t p : reference) drawn += p != kBackground;
   EXPECT_GT(drawn, 150);
-  for (int i = 0; i < kW * kH; ++i) {
-    ASSERT_EQ(wide.first[i], reference.first[i]) << "pixel " << i % kW << "," << i / kW;
-    ASSERT_EQ(wide.second[i], reference.second[i]) << "depth " << i % kW << "," << i / kW;
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
