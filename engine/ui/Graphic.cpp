@@ -32,8 +32,6 @@ std::vector<Vector2> RoundedOutline(const Rect& r, float radius) {
 
 }  // namespace
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
-
 bool Graphic::HitTest(Vector2 screen) const {
   RectTransform* rt = rectTransform();
   return rt && rt->ContainsScreenPoint(screen);

@@ -22,7 +22,15 @@ class Graphic : public Component, public Colored {
   // Whether the UI raycast sees this graphic (and so whether it takes pointer presses).
   bool raycastTarget = true;
 
-  RectTransform* rectTransform() const;
+  RectTransform* rectTransform() const {
+    // An object keeps its transform for life: the cast is done once per transform seen.
+    Transform* t = transform();
+    if (t != castFrom_) {
+      castFrom_ = t;
+      cast_ = dynamic_cast<RectTransform*>(t);
+    }
+    return cast_;
+  }
   // Whether a screen point falls on this graphic (its rectangle by default).
   virtual bool HitTest(Vector2 screen) const;
   // Draws with the canvas groups' alpha above it multiplied in.
@@ -56,6 +64,10 @@ class Graphic : public Component, public Colored {
   // Appends a filled polygon (a fan around its first point) in screen space.
   static void AppendFan(std::vector<SDL_Vertex>& out, const std::vector<Vector2>& pts, Color c);
   static SDL_Color ToSDL(Color c);
+
+ private:
+  mutable Transform* castFrom_ = nullptr;
+  mutable RectTransform* cast_ = nullptr;
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/RunState.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/Canvas.h"
 
@@ -22,7 +23,33 @@ const RectTransform* ParentRectTransform(const RectTransform& t) {
   return t.parent() ? dynamic_cast<const RectTransform*>(t.parent()) : nullptr;
 }
 
+// The open layout pass (0: none) and the last id given, which only grows, so a stamp left on an
+// element by an earlier pass never matches a later one.
+uint64_t gPass = 0;
+uint64_t gLastPass = 0;
+bool gMemo = true;
+[[maybe_unused]] const bool kPassReset = RunState::Register(
+    "RectTransform layout pass",
+    [] {
+      gPass = 0;
+      gMemo = true;
+    },
+    RunState::Phase::Engine);
+
 }  // namespace
+
+uint64_t RectTransform::OpenLayoutPass(uint64_t resume) {
+  gPass = resume != 0 && resume <= gLastPass ? resume : ++gLastPass;
+  if (!gMemo) gPass = 0;
+  return gPass != 0 ? gPass : resume;
+}
+
+void RectTransform::CloseLayoutPass() { gPass = 0; }
+
+void RectTransform::SetLayoutMemo(bool on) {
+  gMemo = on;
+  if (!on) gPass = 0;
+}
 
 Affine2D Affine2D::Inverse() const {
   float det = Determinant();
@@ -39,10 +66,13 @@ Affine2D Affine2D::Rotate(float degrees) {
 }
 
 bool RectTransform::IsCanvasRoot() const {
+  if (gPass != 0 && rootPass_ == gPass) return root_;
   GameObject* o = gameObject();
-  if (!o) return false;
-  Canvas* c = o->GetComponent<Canvas>();
-  return c && c->isRootCanvas();
+  Canvas* c = o ? o->GetComponent<Canvas>() : nullptr;
+  const bool root = c && c->isRootCanvas();
+  root_ = root;
+  rootPass_ = gPass;
+  return root;
 }
 
 Rect RectTransform::ParentRect() const {
@@ -102,14 +132,28 @@ void RectTransform::Anchor(Vector2 anchorAndPivot, Vector2 offset) {
 }
 
 Rect RectTransform::rect() const {
-  if (IsCanvasRoot()) return kScreenRect;
-  Rect pr = ParentRect();
-  Vector2 size{(anchorMax.x - anchorMin.x) * pr.width + sizeDelta.x,
-               (anchorMax.y - anchorMin.y) * pr.height + sizeDelta.y};
-  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+  if (gPass != 0 && rectPass_ == gPass) return rect_;
+  Rect r = kScreenRect;
+  if (!IsCanvasRoot()) {
+    Rect pr = ParentRect();
+    Vector2 size{(anchorMax.x - anchorMin.x) * pr.width + sizeDelta.x,
+                 (anchorMax.y - anchorMin.y) * pr.height + sizeDelta.y};
+    r = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+  }
+  rect_ = r;
+  rectPass_ = gPass;
+  return r;
 }
 
 Affine2D RectTransform::LocalToScreen() const {
+  if (gPass != 0 && screenPass_ == gPass) return screen_;
+  const Affine2D m = ScreenMap();
+  screen_ = m;
+  screenPass_ = gPass;
+  return m;
+}
+
+Affine2D RectTransform::ScreenMap() const {
   if (IsCanvasRoot()) return kScreenBase;
   const RectTransform* p = ParentRectTransform(*this);
   Affine2D m = p ? p->LocalToScreen() : kScreenBase;

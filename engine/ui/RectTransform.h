@@ -85,6 +85,17 @@ class RectTransform : public Transform {
   // True for the rectangle of a root canvas: it always covers the whole screen.
   bool IsCanvasRoot() const;
 
+  // A layout pass: while one is open, rect(), LocalToScreen() and IsCanvasRoot() keep what
+  // they first computed in it, so walking a tree costs one computation per element instead of
+  // one per ancestor and call. Open a pass only over code that changes no UI element, its
+  // parents, components or activation (the UI's report and draw walks). Open(0) starts a new
+  // pass and returns its id; Open(id) resumes that pass, for a walk that follows another with
+  // nothing changed in between. Close() ends it: outside a pass everything is computed afresh.
+  static uint64_t OpenLayoutPass(uint64_t resume = 0);
+  static void CloseLayoutPass();
+  // Tests: off computes afresh even inside a pass (the reference the pass is checked against).
+  static void SetLayoutMemo(bool on);
+
  private:
   // The parent's rectangle (the screen for a root element), in the parent's space.
   Rect ParentRect() const;
@@ -92,9 +103,17 @@ class RectTransform : public Transform {
   // Reconciles localPosition with anchoredPosition: an outside write of localPosition since the
   // last sync wins, otherwise localPosition follows anchoredPosition and the anchors.
   void Sync() const;
+  // LocalToScreen computed afresh (the parent's through LocalToScreen).
+  Affine2D ScreenMap() const;
 
   mutable Vector2 anchored_{0, 0};
   mutable Vector3 written_{0, 0, 0};
+
+  // What this pass computed (stamped with the pass id; 0: nothing kept).
+  mutable uint64_t rootPass_ = 0, rectPass_ = 0, screenPass_ = 0;
+  mutable bool root_ = false;
+  mutable Rect rect_;
+  mutable Affine2D screen_;
 };
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include "engine/core/Controls.h"
 #include "engine/core/Input.h"
 #include "engine/core/RunState.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/Canvas.h"
@@ -120,36 +121,51 @@ struct Walked {
   float alpha;
 };
 std::vector<Walked> gWalked;
-bool gWalkedReady = false;  // set by a report, used up by the next draw
+bool gWalkedReady = false;  // set by a report, used up by the next draw of the same frame
+int64_t gWalkedFrame = 0;
+// The report's layout pass: the draw that replays the report's list resumes it, so each
+// element's rectangle and screen mapping are computed once a frame.
+uint64_t gWalkedPass = 0;
 [[maybe_unused]] const bool kWalkedReset = RunState::Register(
     "UI walk",
     [] {
       gWalked.clear();
       gWalkedReady = false;
+      gWalkedFrame = 0;
+      gWalkedPass = 0;
     },
     RunState::Phase::Engine);
 
 }  // namespace
 
 void UI::Draw() {
-  if (gWalkedReady) {
-    gWalkedReady = false;
+  // A report left from an earlier frame (its draw never came) is not replayed: objects may
+  // have changed or gone since.
+  const bool replay = gWalkedReady && gWalkedFrame == Time::frameCount();
+  gWalkedReady = false;
+  if (replay) {
+    RectTransform::OpenLayoutPass(gWalkedPass);
     for (size_t i = 0; i < gWalked.size(); ++i) {
       Graphics::ReachOccluders(static_cast<int>(i));
       gWalked[i].graphic->DrawUi(gWalked[i].alpha);
     }
-    return;
+  } else {
+    RectTransform::OpenLayoutPass();
+    WalkCanvases([](Graphic* g, float alpha) { g->DrawUi(alpha); });
   }
-  WalkCanvases([](Graphic* g, float alpha) { g->DrawUi(alpha); });
+  RectTransform::CloseLayoutPass();
 }
 
 void UI::ReportOccluders() {
   gWalked.clear();
+  gWalkedPass = RectTransform::OpenLayoutPass();
   WalkCanvases([](Graphic* g, float alpha) {
     g->ReportOccluders(alpha, static_cast<int>(gWalked.size()));
     gWalked.push_back({g, alpha});
   });
+  RectTransform::CloseLayoutPass();
   gWalkedReady = true;
+  gWalkedFrame = Time::frameCount();
 }
 
 std::vector<Graphic*> UI::RaycastAll(Vector2 screen) {
