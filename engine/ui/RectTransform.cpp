@@ -4,6 +4,7 @@
 #include "engine/core/RunState.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/KindOf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,9 +68,13 @@ Affine2D Affine2D::Rotate(float degrees) {
 
 bool RectTransform::IsCanvasRoot() const {
   if (gPass != 0 && rootPass_ == gPass) return root_;
-  GameObject* o = gameObject();
-  Canvas* c = o ? o->GetComponent<Canvas>() : nullptr;
-  const bool root = c && c->isRootCanvas();
+  // Any canvas of the object answers the same: whether a canvas sits above the object.
+  Canvas* canvas = nullptr;
+  if (GameObject* o = gameObject())
+    o->ForEachComponent([&canvas](Component* c) {
+      if (!canvas) canvas = KindOf<Canvas>(c);
+    });
+  const bool root = canvas && canvas->isRootCanvas();
   root_ = root;
   rootPass_ = gPass;
   return root;
