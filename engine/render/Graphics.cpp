@@ -1661,6 +1661,19 @@ void Graphics::DrawTexture(const Texture& tex, const SDL_FRect& dst, Color tint,
 
 namespace {
 
+// The 16-bit factor whose high product with a byte d is d x inv / 255 (floored) for every
+// d and every inv < 255: ceil(inv x 65536 / 255) overshoots inv / 255 by less than 1 / 65536,
+// so d x scale / 65536 overshoots d x inv / 255 by less than 255 / 65536, which is less than
+// the 1 / 255 that separates a quotient with a remainder from the next whole number.
+constexpr uint32_t VeilScale(uint32_t inv) { return (inv * 65536 + 254) / 255; }
+constexpr bool VeilScaleExact() {
+  for (uint32_t inv = 0; inv < 255; ++inv)
+    for (uint32_t d = 0; d < 256; ++d)
+      if ((d * VeilScale(inv)) >> 16 != d * inv / 255) return false;
+  return true;
+}
+static_assert(VeilScaleExact(), "one high multiply divides every byte product by 255");
+
 // Fills pixel rectangles straight into the frame, clipped, with the same result as the
 // renderer's blended fill (colour premultiplied, then dst × (255 − a) / 255 added), but without
 // its per-pixel overhead: a full-screen veil costs a fraction of a millisecond.
@@ -1683,6 +1696,7 @@ void FillFrameRects(const SDL_Rect* rects, int n, Color c) {
   const uint32_t pr = k.r * a / 255, pg = k.g * a / 255, pb = k.b * a / 255;
   const uint32_t addRB = (pr << 16) | pb, addAG = (a << 16) | pg;
   const uint32_t solid = (255u << 24) | (uint32_t{k.r} << 16) | (uint32_t{k.g} << 8) | k.b;
+  [[maybe_unused]] const uint32_t scale = VeilScale(inv);
   // One rectangle inside the clip; pixels under an occluder still to come are left out.
   auto fill = [&](const SDL_Rect& r) {
     for (int y = r.y; y < r.y + r.h; ++y) {
@@ -1694,16 +1708,13 @@ void FillFrameRects(const SDL_Rect* rects, int n, Color c) {
       }
       // (v + 1 + (v >> 8)) >> 8 is v / 255 exactly for every product of two bytes, which lets
       // two channels go at a time for the ends of rows. In 16-bit lanes, eight pixels at a time,
-      // the same quotient is (v x 0x8081) >> 23, a high multiply and a shift.
+      // d x inv / 255 is one high multiply by `scale` (see VeilScale).
 #if defined(__SSE2__)
-      const __m128i vinv = _mm_set1_epi16(static_cast<short>(inv));
-      const __m128i magic = _mm_set1_epi16(static_cast<short>(0x8081)), zero = _mm_setzero_si128();
+      const __m128i vscale = _mm_set1_epi16(static_cast<short>(scale)), zero = _mm_setzero_si128();
       const __m128i add = _mm_set1_epi32(static_cast<int>((a << 24) | (pr << 16) | (pg << 8) | pb));
       auto scaled = [&](__m128i d) {
-        const __m128i lo = _mm_srli_epi16(
-            _mm_mulhi_epu16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), vinv), magic), 7);
-        const __m128i hi = _mm_srli_epi16(
-            _mm_mulhi_epu16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), vinv), magic), 7);
+        const __m128i lo = _mm_mulhi_epu16(_mm_unpacklo_epi8(d, zero), vscale);
+        const __m128i hi = _mm_mulhi_epu16(_mm_unpackhi_epi8(d, zero), vscale);
         return _mm_add_epi8(_mm_packus_epi16(lo, hi), add);
       };
       for (; end - px >= 8; px += 8) {
