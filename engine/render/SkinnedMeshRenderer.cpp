@@ -4,6 +4,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Raster3D.h"
 
+#include <cfloat>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace eng {
 
 void SkinnedMeshRenderer::SetBindPosesFromCurrent() {
@@ -20,6 +26,62 @@ void SkinnedMeshRenderer::Pose(Mesh& out) const {
   else
     out = Mesh{};
   Skin(out.vertices, out.normals.size() == out.vertices.size() ? &out.normals : nullptr);
+}
+
+// Skin's weighted positions with x, y and z of a vertex in one register: the same products and
+// sums in the same order as MultiplyPoint, then the same products by the weights and the same
+// sum, so the same floats. Under a bottom row (0, 0, 0, c) with c > 0 MultiplyPoint's w is c
+// for a finite point, which it divides by unless it is 1 (a product of placements leaves it a
+// hair off 1 at times), and NaN for any other, whose coordinates are then infinite or NaN and
+// come out of a division by c unchanged. False, with nothing done, for any other bottom row.
+bool SkinnedMeshRenderer::SkinPositionsWide(std::vector<Vector3>& vertices,
+                                            const std::vector<Matrix4x4>& skin,
+                                            const Matrix4x4& self) const {
+#if defined(__SSE2__)
+  struct Columns {
+    __m128 c[4], w;
+    bool divide;
+  };
+  static std::vector<Columns> columns;  // per bone, then self for bones out of range
+  columns.resize(skin.size() + 1);
+  for (size_t b = 0; b <= skin.size(); ++b) {
+    const Matrix4x4& m = b < skin.size() ? skin[b] : self;
+    const float w = m.at(3, 3);
+    if (!(m.at(3, 0) == 0 && m.at(3, 1) == 0 && m.at(3, 2) == 0 && w > 1e-12f && w <= FLT_MAX))
+      return false;
+    for (int j = 0; j < 4; ++j)
+      columns[b].c[j] = _mm_setr_ps(m.at(0, j), m.at(1, j), m.at(2, j), 0);
+    columns[b].w = _mm_set1_ps(w);
+    columns[b].divide = w != 1.0f;
+  }
+  const int bones = static_cast<int>(skin.size());
+  auto columnsOf = [&](int bone) -> const Columns& {
+    return columns[bone >= 0 && bone < bones ? static_cast<size_t>(bone) : skin.size()];
+  };
+  const size_t n = vertices.size();
+  for (size_t v = 0; v < n; ++v) {
+    Vector3& p = vertices[v];
+    const __m128 x = _mm_set1_ps(p.x), y = _mm_set1_ps(p.y), z = _mm_set1_ps(p.z);
+    auto apply = [&](const Columns& m) {
+      const __m128 q =
+          _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(m.c[0], x), _mm_mul_ps(m.c[1], y)),
+                                _mm_mul_ps(m.c[2], z)),
+                     m.c[3]);
+      return m.divide ? _mm_div_ps(q, m.w) : q;
+    };
+    const BoneWeight& w = boneWeights[v];
+    const float sum = w.weight0 + w.weight1;
+    const float w0 = sum > 1e-6f ? w.weight0 / sum : 1, w1 = sum > 1e-6f ? w.weight1 / sum : 0;
+    __m128 q = _mm_mul_ps(apply(columnsOf(w.boneIndex0)), _mm_set1_ps(w0));
+    if (w1 > 0) q = _mm_add_ps(q, _mm_mul_ps(apply(columnsOf(w.boneIndex1)), _mm_set1_ps(w1)));
+    _mm_storel_pi(reinterpret_cast<__m64*>(&p.x), q);
+    _mm_store_ss(&p.z, _mm_movehl_ps(q, q));
+  }
+  return true;
+#else
+  (void)vertices, (void)skin, (void)self;
+  return false;
+#endif
 }
 
 void SkinnedMeshRenderer::Skin(std::vector<Vector3>& vertices,
@@ -46,6 +108,7 @@ void SkinnedMeshRenderer::Skin(std::vector<Vector3>& vertices,
     if (i < bindposes.size()) skin[i] = world[i] * bindposes[i];
   }
   bool weighted = boneWeights.size() == vertices.size() && !skin.empty();
+  if (weighted && !normals && SkinPositionsWide(vertices, skin, self)) return;
   auto matrixOf = [&](int bone) -> const Matrix4x4& {
     return bone >= 0 && bone < static_cast<int>(skin.size()) ? skin[static_cast<size_t>(bone)]
                                                              : self;

@@ -57,6 +57,9 @@ class SkinnedMeshRenderer : public Component, public WorldDrawable, public Color
   void Pose(Mesh& out) const;
   // Moves rest positions (and normals, when given) to the current pose in world space.
   void Skin(std::vector<Vector3>& vertices, std::vector<Vector3>* normals) const;
+  // Skin's weighted positions a vertex to a register, when every matrix is affine.
+  bool SkinPositionsWide(std::vector<Vector3>& vertices, const std::vector<Matrix4x4>& skin,
+                         const Matrix4x4& self) const;
   std::shared_ptr<Material> instance_;
   // The drawn pose, kept so posing every frame allocates nothing.
   std::vector<Vector3> posed_, posedNormals_;

@@ -6,6 +6,10 @@
 
 #include "RenderTestSupport.h"
 
+#include <cmath>
+#include <cstring>
+#include <vector>
+
 namespace eng::test {
 namespace {
 
@@ -99,6 +103,78 @@ TEST_F(SkinnedStrip, BakeFollowsARotatedBone) {
   expect(5, {0, 1, 0});        // (2,1) -> (1 - 1, 0 + 1)
   expect(2, {1, 0, 0});        // on the joint: both bones agree
   expect(3, {0.5f, 0.5f, 0});  // halfway between (1,1) and its turned place (0,0)
+}
+
+// Posing a thousand scattered vertices on turned, scaled and moved bones gives, to the bit, the
+// positions the plain formula gives: each vertex's bones' images of it (MultiplyPoint) times
+// its normalised weights, summed. Among the weights: one bone only, halves, a zero first
+// weight, weights summing to nearly nothing, and bone indices out of range (the renderer's own
+// placement). One bone's matrix ends in a w a hair off 1, as products of placements do, and
+// a few vertices are infinite or not numbers.
+TEST_F(SkinnedStrip, PosesEveryVertexByTheFormulaToTheBit) {
+  bone0->setLocalEulerAngles({10, 20, 30});
+  bone0->setLocalScale({1.5f, 0.75f, 1.1f});
+  bone1->setLocalEulerAngles({-35, 5, 80});
+  bone1->setLocalPosition({1.25f, -0.3f, 0.2f});
+  root->transform()->setLocalEulerAngles({0, 37, 0});
+  auto mesh = std::make_shared<Mesh>();
+  uint32_t seed = 7;
+  auto next = [&seed](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  std::vector<BoneWeight> weights;
+  for (int i = 0; i < 1000; ++i) {
+    mesh->vertices.push_back({next(-3, 3), next(-3, 3), next(-3, 3)});
+    const float w = next(0, 1);
+    switch (i % 6) {
+      case 0:
+        weights.push_back({0, 0, 1, 0});
+        break;
+      case 1:
+        weights.push_back({1, 0, w, 1 - w});
+        break;
+      case 2:
+        weights.push_back({0, 1, 0, w});
+        break;
+      case 3:
+        weights.push_back({1, 1, 3e-7f, 2e-7f});
+        break;
+      case 4:
+        weights.push_back({2, -1, w, 2 * w});
+        break;
+      default:
+        weights.push_back({0, 1, 0.5f, 0.5f});
+        break;
+    }
+  }
+  mesh->vertices[6].y = INFINITY;
+  mesh->vertices[13].x = -INFINITY;
+  mesh->vertices[20].z = NAN;
+  mesh->triangles = {0, 1, 2};
+  smr->sharedMesh = mesh;
+  smr->bindposes[1].at(3, 3) = 1.00000012f;
+  smr->boneWeights = weights;
+  std::vector<Vector3> posed;
+  smr->BakeVertices(posed);
+  ASSERT_EQ(posed.size(), mesh->vertices.size());
+
+  const Matrix4x4 self = root->transform()->localToWorldMatrix();
+  const Matrix4x4 skin[2] = {bone0->localToWorldMatrix() * smr->bindposes[0],
+                             bone1->localToWorldMatrix() * smr->bindposes[1]};
+  const Matrix4x4 toLocal = root->transform()->worldToLocalMatrix();
+  size_t differ = 0;
+  for (size_t v = 0; v < posed.size(); ++v) {
+    const BoneWeight& w = weights[v];
+    auto matrixOf = [&](int b) -> const Matrix4x4& { return b == 0 || b == 1 ? skin[b] : self; };
+    const float sum = w.weight0 + w.weight1;
+    const float w0 = sum > 1e-6f ? w.weight0 / sum : 1, w1 = sum > 1e-6f ? w.weight1 / sum : 0;
+    Vector3 q = matrixOf(w.boneIndex0).MultiplyPoint(mesh->vertices[v]) * w0;
+    if (w1 > 0) q += matrixOf(w.boneIndex1).MultiplyPoint(mesh->vertices[v]) * w1;
+    const Vector3 want = toLocal.MultiplyPoint(q);
+    differ += std::memcmp(&want, &posed[v], sizeof want) != 0;
+  }
+  EXPECT_EQ(differ, 0u);
 }
 
 TEST_F(MeshRendererTest, LitBoxIsDrawnBrightAndItsFacesDiffer) {
