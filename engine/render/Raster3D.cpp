@@ -381,19 +381,23 @@ struct TexSpan {
   __m128 z, dz, w, dw, u, du, v, dv, offU, offV, texW, texH, rowW;
   __m128i texWi, texHi, periodX, periodY, rowPair, mul;
   const uint32_t* texture;
+  const uint32_t* row;  // kRow: the one texture row the part reads
   bool white;
 };
 
 // A textured span's groups of four. kDivide: 1/w changes along the span, so every pixel divides
 // (else all divide by the same and rowW is the quotient). kWrap: texels are repeated one period
-// either way, and a group reaching further goes to pixel(); without it every texel of the span
-// is known to lie in one period, periodX and periodY texels away from the texture.
-template <bool kDivide, bool kWrap, typename Pixel>
-[[gnu::always_inline]] inline int TexturedGroups(uint32_t* prow, float* drow, int x0, int x1,
-                                                 const TexSpan& c, Pixel& pixel) {
+// either way, and a group reaching further goes to pixel(); without it every texel of the part
+// is known to lie in one period, periodX and periodY texels away from the texture. kRow (without
+// wrap): v is the same for every pixel of the part, which all read texel row `row`.
+template <bool kDivide, bool kWrap, bool kRow, typename Pixel>
+[[gnu::always_inline]] inline int TexturedGroups(uint32_t* prow, float* drow, int first, int x0,
+                                                 int x1, const TexSpan& c, Pixel& pixel) {
+  static_assert(!(kRow && kWrap), "one row is known only without wrap");
   const __m128 four = _mm_set1_ps(4), one = _mm_set1_ps(1.0f);
   const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  __m128 idx = _mm_setr_ps(0, 1, 2, 3);
+  // Pixel x is the span's (x - first)-th, whichever part of it is drawn.
+  __m128 idx = _mm_add_ps(_mm_setr_ps(0, 1, 2, 3), _mm_set1_ps(static_cast<float>(x0 - first)));
   int x = x0;
   for (; x + 3 <= x1; x += 4, idx = _mm_add_ps(idx, four)) {
     const __m128 zz = _mm_add_ps(c.z, _mm_mul_ps(c.dz, idx));
@@ -403,29 +407,37 @@ template <bool kDivide, bool kWrap, typename Pixel>
     __m128 w = c.rowW;
     if constexpr (kDivide) w = _mm_div_ps(one, _mm_add_ps(c.w, _mm_mul_ps(c.dw, idx)));
     const __m128 u = _mm_add_ps(_mm_mul_ps(_mm_add_ps(c.u, _mm_mul_ps(c.du, idx)), w), c.offU);
-    const __m128 v = _mm_add_ps(_mm_mul_ps(_mm_add_ps(c.v, _mm_mul_ps(c.dv, idx)), w), c.offV);
     __m128i tx = FloorToInt4(_mm_mul_ps(u, c.texW));
-    __m128i ty = FloorToInt4(_mm_mul_ps(_mm_sub_ps(one, v), c.texH));
+    __m128i ty = _mm_setzero_si128();
+    if constexpr (!kRow) {
+      const __m128 v = _mm_add_ps(_mm_mul_ps(_mm_add_ps(c.v, _mm_mul_ps(c.dv, idx)), w), c.offV);
+      ty = FloorToInt4(_mm_mul_ps(_mm_sub_ps(one, v), c.texH));
+    }
     const __m128i live = _mm_castps_si128(nearer);
     if constexpr (kWrap) {
       tx = WrapOnce4(tx, c.texWi);
       ty = WrapOnce4(ty, c.texHi);
       const __m128i inside = _mm_and_si128(Inside4(tx, c.texWi), Inside4(ty, c.texHi));
       if (_mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(inside, live))) != 0) {
-        for (int k = 0; k < 4; ++k) pixel(x + k, x + k - x0);
+        for (int k = 0; k < 4; ++k) pixel(x + k, x + k - first);
         continue;
       }
     } else {
       tx = _mm_sub_epi32(tx, c.periodX);
       ty = _mm_sub_epi32(ty, c.periodY);
     }
-    // ty * texW + tx from 16-bit halves (both sizes are below 2^15); lanes that do not draw read
-    // texel 0.
+    // ty * texW + tx from 16-bit halves (both sizes are below 2^15), or tx along the one row;
+    // lanes that do not draw read texel 0.
     alignas(16) int32_t at[4];
-    const __m128i pair = _mm_or_si128(tx, _mm_slli_epi32(ty, 16));
-    _mm_store_si128(reinterpret_cast<__m128i*>(at),
-                    _mm_and_si128(live, _mm_madd_epi16(pair, c.rowPair)));
     const uint32_t* tex = c.texture;
+    if constexpr (kRow) {
+      _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_and_si128(live, tx));
+      tex = c.row;
+    } else {
+      const __m128i pair = _mm_or_si128(tx, _mm_slli_epi32(ty, 16));
+      _mm_store_si128(reinterpret_cast<__m128i*>(at),
+                      _mm_and_si128(live, _mm_madd_epi16(pair, c.rowPair)));
+    }
     const __m128i texel =
         _mm_unpacklo_epi64(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(tex[at[0]])),
                                               _mm_cvtsi32_si128(static_cast<int>(tex[at[1]]))),
@@ -472,10 +484,12 @@ inline bool PeriodOf(float f, int size, int& period) {
 // by one: the same depths (z + dz * i), the same perspective division per pixel (one per row
 // where 1/w does not change across the span, as under an orthographic camera or on a surface
 // seen straight on: every pixel's quotient is then that one), the same texel picks and the same
-// colour products, so the pixels and depths are identical. Returns the first pixel left to draw.
+// colour products, so the pixels and depths are identical. Draws pixels x0..x1 of a span that
+// starts at `first` (z, base: its depth, 1/w, u/w and v/w there) and returns the first pixel left
+// to draw.
 template <typename Pixel>
-[[gnu::always_inline]] inline int TexturedOpaqueSpanWide(uint32_t* prow, float* drow, int x0,
-                                                         int x1, float z, float dzdx,
+[[gnu::always_inline]] inline int TexturedOpaqueSpanWide(uint32_t* prow, float* drow, int first,
+                                                         int x0, int x1, float z, float dzdx,
                                                          const float* base, const float* step,
                                                          const Shade& sh, uint32_t rgb,
                                                          Pixel& pixel) {
@@ -508,26 +522,55 @@ template <typename Pixel>
   const float rowW = 1.0f / base[0];
   c.rowW = _mm_set1_ps(rowW);
   if (!(step[0] == 0.0f && base[0] != 0.0f && std::isfinite(base[0]) && std::isfinite(rowW)))
-    return TexturedGroups<true, true>(prow, drow, x0, x1, c, pixel);
+    return TexturedGroups<true, true, false>(prow, drow, first, x0, x1, c, pixel);
   // With one quotient for the row, u and v change monotonically along it (each step is a
-  // rounded sum or product with fixed operands), and so do the texel columns and rows: when both
-  // ends of the span lie in one period of repeat, every pixel between does.
-  const float last = static_cast<float>(x1 - x0);
+  // rounded sum or product with fixed operands), and so do the texel columns and rows and their
+  // periods of repeat: when both ends of a part lie in one period, every pixel between does. So
+  // the part is cut where its column's period changes (found by halving, a few at most), and
+  // each piece is drawn without wrapping.
+  const float start = static_cast<float>(x0 - first), last = static_cast<float>(x1 - first);
   auto uAt = [&](float fi) { return ((base[1] + step[1] * fi) * rowW + sh.offset.x) * texW; };
   auto vAt = [&](float fi) {
     return (1.0f - ((base[2] + step[2] * fi) * rowW + sh.offset.y)) * texH;
   };
-  int px0, px1, py0, py1;
-  if (PeriodOf(uAt(0), sh.texW, px0) && PeriodOf(uAt(last), sh.texW, px1) && px0 == px1 &&
-      PeriodOf(vAt(0), sh.texH, py0) && PeriodOf(vAt(last), sh.texH, py1) && py0 == py1) {
-    c.periodX = _mm_set1_epi32(px0 * sh.texW);
-    c.periodY = _mm_set1_epi32(py0 * sh.texH);
-    return TexturedGroups<false, false>(prow, drow, x0, x1, c, pixel);
+  int py0, py1;
+  if (!(PeriodOf(vAt(start), sh.texH, py0) && PeriodOf(vAt(last), sh.texH, py1) && py0 == py1))
+    return TexturedGroups<false, true, false>(prow, drow, first, x0, x1, c, pixel);
+  c.periodY = _mm_set1_epi32(py0 * sh.texH);
+  // v/w not changing along the row (a surface seen straight on): base + 0 * i is base for every
+  // pixel, so all of them read the texel row of the first.
+  const bool oneRow = step[2] == 0.0f && std::isfinite(base[2]);
+  c.row = sh.texture + static_cast<size_t>(FloorToInt(vAt(start)) - py0 * sh.texH) * sh.texW;
+  constexpr int kMostPieces = 8;
+  int x = x0;
+  for (int pieces = 0; x <= x1; ++pieces) {
+    int pa, pb;
+    if (pieces == kMostPieces || !PeriodOf(uAt(static_cast<float>(x - first)), sh.texW, pa) ||
+        !PeriodOf(uAt(last), sh.texW, pb))
+      return TexturedGroups<false, true, false>(prow, drow, first, x, x1, c, pixel);
+    // The last pixel whose column lies in the period of x's: lo has it, hi does not.
+    int end = x1;
+    if (pa != pb) {
+      int lo = x, hi = x1;
+      while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        int pm;
+        if (PeriodOf(uAt(static_cast<float>(mid - first)), sh.texW, pm) && pm == pa)
+          lo = mid;
+        else
+          hi = mid;
+      }
+      end = lo;
+    }
+    c.periodX = _mm_set1_epi32(pa * sh.texW);
+    x = oneRow ? TexturedGroups<false, false, true>(prow, drow, first, x, end, c, pixel)
+               : TexturedGroups<false, false, false>(prow, drow, first, x, end, c, pixel);
+    for (; x <= end; ++x) pixel(x, x - first);
   }
-  return TexturedGroups<false, true>(prow, drow, x0, x1, c, pixel);
+  return x;
 #else
-  (void)prow, (void)drow, (void)x1, (void)z, (void)dzdx, (void)base, (void)step, (void)sh,
-      (void)rgb, (void)pixel;
+  (void)prow, (void)drow, (void)first, (void)x1, (void)z, (void)dzdx, (void)base, (void)step,
+      (void)sh, (void)rgb, (void)pixel;
   return x0;
 #endif
 }
@@ -616,11 +659,24 @@ void FillSpans(const Target& t, const Shade& sh, Setup& s) {
           drow[x] = zz;
         }
       };
-      int x = x0;
-      if constexpr (kWide && kTex && !kVary && !kBlend)
-        x = TexturedOpaqueSpanWide(prow, drow, x0, x1, z, s.dzdx, base + kInvWAttr,
-                                   s.attrDx + kInvWAttr, sh, s.rgb, pixel);
-      for (; x <= x1; ++x) pixel(x, x - x0);
+      // Pixels from..to of the span, each still the (x - x0)-th.
+      auto part = [&](int from, int to) [[gnu::always_inline]] {
+        int x = from;
+        if constexpr (kWide && kTex && !kVary && !kBlend)
+          x = TexturedOpaqueSpanWide(prow, drow, x0, from, to, z, s.dzdx, base + kInvWAttr,
+                                     s.attrDx + kInvWAttr, sh, s.rgb, pixel);
+        for (; x <= to; ++x) pixel(x, x - x0);
+      };
+      if constexpr (kWide) {
+        if (s.covers) {
+          int c0, c1;
+          CoveredPart(s, py, x0, x1, c0, c1);
+          if (c0 > x0) part(x0, c0 - 1);
+          if (c1 <= x1) part(c1, x1);
+          continue;
+        }
+      }
+      part(x0, x1);
     }
   }
 }
@@ -924,6 +980,10 @@ void RasterTriangle(const Target& t, const Shade& sh, const ClipVert& v0, const 
     addAttr(v0.u * iw[0], v1.u * iw[1], v2.u * iw[2]);
     addAttr(v0.v * iw[0], v1.v * iw[1], v2.v * iw[2]);
   }
+  // Wide ones that faces drawn later cover in part leave those parts of their rows out (a face
+  // replaces its pixels whatever is under it, blended or not).
+  if (t.faces && b.col1 - b.col0 >= 32)
+    s.covers = Graphics::OccludersOver(b.col0, b.row0, b.col1 + 1, b.row1 + 1, s.cover, 4);
   FillRows(t, sh, s, mode, c.X, c.Y);
 }
 

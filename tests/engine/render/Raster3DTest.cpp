@@ -329,7 +329,10 @@ TEST_F(Raster3DTest, WideTexturedSpansMatchTheReference) {
   // to the bit: under an orthographic camera (1/w the same across every triangle) and in
   // perspective (some triangles facing the camera, so 1/w is the same across them too), with
   // every texel inside one period, one period of repeat either way and many, a texture offset, a
-  // tint, cut-out texels, and the blended and vertex-coloured paths beside them.
+  // tint, cut-out texels, and the blended and vertex-coloured paths beside them. Quads lying
+  // square to the screen with their texture square to them have v the same along each row
+  // (every pixel of a row reads one texel row), and a row crossing the repeat's seams a few
+  // times or many.
   uint32_t seed = 777;
   auto next = [&seed] {
     seed = seed * 1664525u + 1013904223u;
@@ -345,6 +348,7 @@ TEST_F(Raster3DTest, WideTexturedSpansMatchTheReference) {
     Vector2 offset;
     Color colour;
     bool vertexColours;
+    bool squareQuads = false;
   };
   const Color white = Color::white(), tint(0.8f, 0.5f, 0.3f);
   const Case cases[] = {
@@ -357,11 +361,31 @@ TEST_F(Raster3DTest, WideTexturedSpansMatchTheReference) {
       {"PerspectiveTinted", false, -0.9f, 1.9f, {}, tint, false},
       {"Blended", false, -0.9f, 1.9f, {}, Color(1, 1, 1, 0.6f), false},
       {"VertexColoured", false, -0.9f, 1.9f, {}, white, true},
+      {"OrthographicSquareQuadsOnePeriod", true, 0, 1, {}, white, false, true},
+      {"OrthographicSquareQuadsAcrossSeams", true, -1.6f, 2.3f, {}, white, false, true},
+      {"OrthographicSquareQuadsManySeams", true, -9, 9, {0.37f, 0.81f}, tint, false, true},
+      {"PerspectiveSquareQuadsAcrossSeams", false, -1.6f, 2.3f, {0.5f, 0.25f}, white, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     Mesh mesh;
-    for (int i = 0; i < 300; ++i) {
+    // Rectangles square to the screen (facing it in perspective), their texture's corners on
+    // theirs, overlapping at different depths.
+    for (int i = 0; c.squareQuads && i < 150; ++i) {
+      const float x0 = (next() - 0.7f) * 4, y0 = (next() - 0.7f) * 4;
+      const float w = 0.3f + next() * 3, h = 0.3f + next() * 3, z = 0.5f + next() * 6;
+      const float u0 = c.uvLow + next() * (c.uvHigh - c.uvLow),
+                  v0 = c.uvLow + next() * (c.uvHigh - c.uvLow);
+      const float u1 = c.uvLow + next() * (c.uvHigh - c.uvLow),
+                  v1 = c.uvLow + next() * (c.uvHigh - c.uvLow);
+      const int b = static_cast<int>(mesh.vertices.size());
+      mesh.vertices.insert(mesh.vertices.end(),
+                           {{x0, y0, z}, {x0 + w, y0, z}, {x0 + w, y0 + h, z}, {x0, y0 + h, z}});
+      mesh.uv.insert(mesh.uv.end(), {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}});
+      mesh.colors.insert(mesh.colors.end(), 4, white);
+      mesh.triangles.insert(mesh.triangles.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+    }
+    for (int i = 0; !c.squareQuads && i < 300; ++i) {
       const float spread = i % 7 == 0 ? 60.0f : (i % 3 == 0 ? 0.5f : 3.0f);
       const Vector3 centre{(next() - 0.5f) * 4, (next() - 0.5f) * 4, 0.5f + next() * 6};
       for (int k = 0; k < 3; ++k) {

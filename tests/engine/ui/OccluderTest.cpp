@@ -1,7 +1,8 @@
 // Opaque UI faces reported before the frame is drawn (occluders): whatever they hide is left
 // out, and the frame must come out the same to the bit as when everything is drawn. Each case
-// draws a small scene (3D meshes, a blended one, a world sprite, pictures, veils, two panels
-// and what is drawn over them) a few times both ways, moving things between frames.
+// draws a small scene (3D meshes flat, smooth-lit, textured and blended, a textured sky band of
+// a camera of its own, a world sprite, pictures, veils, two panels and what
+// is drawn over them) a few times both ways, moving things between frames.
 #include "UiTestSupport.h"
 
 #include "engine/core/Transform.h"
@@ -43,6 +44,21 @@ std::shared_ptr<Texture> Picture(int w, int h, uint32_t argb, bool soft) {
     SDL_FillRect(s, &inner, argb);
   }
   return Graphics::CreateTexture(s, "occluder-test");
+}
+
+// A texture whose every texel differs, a few of them cut out (alpha below one half), for 3D
+// surfaces: a wrong texel or a wrong depth anywhere shows.
+std::shared_ptr<Texture> Pattern(int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  auto* px = static_cast<uint32_t*>(s->pixels);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t alpha = (x * 7 + y * 3) % 11 == 0 ? 0x40u : 0xFFu;
+      px[y * (s->pitch / 4) + x] = alpha << 24 | static_cast<uint32_t>(40 + 23 * x) % 256 << 16 |
+                                   static_cast<uint32_t>(90 + 37 * y) % 256 << 8 |
+                                   static_cast<uint32_t>(x * y * 13) % 256;
+    }
+  return Graphics::CreateTexture(s, "occluder-pattern");
 }
 
 struct Scene {
@@ -88,6 +104,35 @@ class OccluderTest : public UiTest, public ::testing::WithParamInterface<Occlude
     camObj->transform()->setEulerAngles({8, 0, 0});
     sc.camera = camObj->AddComponent<Camera>();
     sc.camera->backgroundColor = Color::Hex(0x4FC3F7);
+    // Over a band across the top, drawn last by a camera of its own seeing it straight on: a
+    // textured quad repeating its texture a few times across, scrolled, as a sky.
+    constexpr int kSkyLayer = 8;
+    sc.camera->cullingMask = ~(1 << kSkyLayer);
+    auto* skyCamObj = GameObject::Create("skyCam");
+    skyCamObj->transform()->setPosition({0, 0, -10});
+    auto* skyCam = skyCamObj->AddComponent<Camera>();
+    skyCam->depth = 1;
+    skyCam->clearFlags = CameraClearFlags::Depth;
+    skyCam->cullingMask = 1 << kSkyLayer;
+    skyCam->rect = {0, 0, 1, 0.3f};
+    skyCam->fieldOfView = 30;
+    Mesh skyQuad = Mesh::Plane(70, 11);
+    for (Vector2& uv : skyQuad.uv) uv.x *= 4;
+    GameObject* sky = MeshObject("sky", std::move(skyQuad), {0, 0, 10}, Color::white());
+    sky->layer = kSkyLayer;
+    sky->transform()->setEulerAngles({-90, 0, 0});
+    auto skyLook = sky->GetComponent<MeshRenderer>()->sharedMaterial();
+    skyLook->mainTexture = Pattern(13, 9);
+    skyLook->mainTextureOffset = {0.37f, 0.1f};
+    skyLook->unlit = true;
+    // In the main camera, seen at a slant: a textured board straddling the panel's left edge
+    // (1/w changes along its spans) and a smooth-lit ball bigger than the panel's corner.
+    GameObject* board = MeshObject("board", Mesh::Box({5, 3, 0.2f}), {-6, 0.5f, 2}, Color::white());
+    board->GetComponent<MeshRenderer>()->sharedMaterial()->mainTexture = Pattern(7, 5);
+    MeshObject("bigBall", Mesh::Sphere(2.2f, 16, 24), {4.6f, 2.6f, 3}, Color::Hex(0x7E57C2))
+        ->GetComponent<MeshRenderer>()
+        ->sharedMaterial()
+        ->flatShading = false;
     // A wall wider than the screen behind everything (wide spans cut around the faces), a ball
     // of many small triangles in the middle, a box that moves, and a blended box half under.
     MeshObject("wall", Mesh::Box({40, 20, 0.5f}), {0, 0, 6}, Color::Hex(0x8D6E63));
