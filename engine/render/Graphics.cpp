@@ -1487,6 +1487,9 @@ void FillParallelogram(const Texture& tex, const SDL_Rect& src, Vector2 o, Vecto
   int y1 =
       std::min(s.clip.y + s.clip.h, static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))));
   if (x0 >= x1 || y0 >= y1 || Graphics::Hidden(x0, y0, x1, y1)) return;
+  // The occluders still to come over the picture: what lies under them on a row is left out.
+  PixelRect covers[4];
+  const int nCovers = Graphics::OccludersOver(x0, y0, x1, y1, covers, 4);
 
   // Texture fractions (a along the top edge, b down the left) as linear functions of the pixel.
   const double ax = ev.y / det, ay = -ev.x / det, bx = -eu.y / det, by = eu.x / det;
@@ -1532,8 +1535,8 @@ void FillParallelogram(const Texture& tex, const SDL_Rect& src, Vector2 o, Vecto
     uint32_t* row = frame + static_cast<size_t>(y) * fpitch;
     // Texel position in 16.16 fixed point, half a texel back so weights centre on texels.
     double fa = a0 + (xa - x0) * ax, fb = b0 + (xa - x0) * bx;
-    int32_t fu = static_cast<int32_t>(std::lround((sr.x + fa * sr.w - 0.5) * 65536.0));
-    int32_t fv = static_cast<int32_t>(std::lround((sr.y + fb * sr.h - 0.5) * 65536.0));
+    const int32_t fuA = static_cast<int32_t>(std::lround((sr.x + fa * sr.w - 0.5) * 65536.0));
+    const int32_t fvA = static_cast<int32_t>(std::lround((sr.y + fb * sr.h - 0.5) * 65536.0));
     // The four texels around a position and its weights (0..255) towards the right and down.
     struct Taps {
       uint32_t t00, t01, t10, t11, wx, wy;
@@ -1550,50 +1553,73 @@ void FillParallelogram(const Texture& tex, const SDL_Rect& src, Vector2 o, Vecto
                   static_cast<uint32_t>(u >> 8) & 255,
                   static_cast<uint32_t>(v >> 8) & 255};
     };
-    int x = xa;
+    // Pixels [from, to) of the run; from is a whole number of groups of four past xa, so each
+    // pixel is drawn by the same group (or end of run) as when the whole run is drawn, its
+    // position stepped from xa's (wrapping as the steps do).
+    auto run = [&](int from, int to) {
+      const uint32_t k = static_cast<uint32_t>(from - xa);
+      int32_t fu =
+          static_cast<int32_t>(static_cast<uint32_t>(fuA) + k * static_cast<uint32_t>(dfu));
+      int32_t fv =
+          static_cast<int32_t>(static_cast<uint32_t>(fvA) + k * static_cast<uint32_t>(dfv));
+      int x = from;
 #if defined(__SSE2__)
-    const __m128i mask = _mm_set1_epi32(255), zero = _mm_setzero_si128();
-    for (; xb - x >= 4; x += 4, fu += 4 * dfu, fv += 4 * dfv) {
-      const __m128i us = _mm_add_epi32(_mm_set1_epi32(fu), stepsU);
-      const __m128i vs = _mm_add_epi32(_mm_set1_epi32(fv), stepsV);
-      const __m128i ix = _mm_srai_epi32(us, 16), iy = _mm_srai_epi32(vs, 16);
-      // Every pixel's texel pairs, above and below, inside the picture: the column and row in
-      // [min, max), so the pairs need no clamping.
-      const __m128i outside =
-          _mm_or_si128(_mm_or_si128(_mm_cmpgt_epi32(lowX, ix), _mm_cmpgt_epi32(ix, highX)),
-                       _mm_or_si128(_mm_cmpgt_epi32(lowY, iy), _mm_cmpgt_epi32(iy, highY)));
-      if (pairIndex && _mm_movemask_epi8(outside) == 0) {
-        // Each pixel's texel pairs are two 8-byte loads, at row * pitch + column from 16-bit
-        // halves.
-        alignas(16) int32_t at[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(at),
-                        _mm_madd_epi16(_mm_or_si128(ix, _mm_slli_epi32(iy, 16)), rowPair));
-        auto pair = [](const uint32_t* t) {
-          return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t));
-        };
-        const uint32_t *p0 = texels + at[0], *p1 = texels + at[1], *p2 = texels + at[2],
-                       *p3 = texels + at[3];
-        const __m128i u01 = _mm_unpacklo_epi32(pair(p0), pair(p1)),
-                      u23 = _mm_unpacklo_epi32(pair(p2), pair(p3));
-        const __m128i d01 = _mm_unpacklo_epi32(pair(p0 + pitch), pair(p1 + pitch)),
-                      d23 = _mm_unpacklo_epi32(pair(p2 + pitch), pair(p3 + pitch));
-        filter(row + x, _mm_unpacklo_epi64(u01, u23), _mm_unpackhi_epi64(u01, u23),
-               _mm_unpacklo_epi64(d01, d23), _mm_unpackhi_epi64(d01, d23),
-               _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(us, 8), mask), zero),
-               _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(vs, 8), mask), zero));
-        continue;
+      const __m128i mask = _mm_set1_epi32(255), zero = _mm_setzero_si128();
+      for (; to - x >= 4; x += 4, fu += 4 * dfu, fv += 4 * dfv) {
+        const __m128i us = _mm_add_epi32(_mm_set1_epi32(fu), stepsU);
+        const __m128i vs = _mm_add_epi32(_mm_set1_epi32(fv), stepsV);
+        const __m128i ix = _mm_srai_epi32(us, 16), iy = _mm_srai_epi32(vs, 16);
+        // Every pixel's texel pairs, above and below, inside the picture: the column and row in
+        // [min, max), so the pairs need no clamping.
+        const __m128i outside =
+            _mm_or_si128(_mm_or_si128(_mm_cmpgt_epi32(lowX, ix), _mm_cmpgt_epi32(ix, highX)),
+                         _mm_or_si128(_mm_cmpgt_epi32(lowY, iy), _mm_cmpgt_epi32(iy, highY)));
+        if (pairIndex && _mm_movemask_epi8(outside) == 0) {
+          // Each pixel's texel pairs are two 8-byte loads, at row * pitch + column from 16-bit
+          // halves.
+          alignas(16) int32_t at[4];
+          _mm_store_si128(reinterpret_cast<__m128i*>(at),
+                          _mm_madd_epi16(_mm_or_si128(ix, _mm_slli_epi32(iy, 16)), rowPair));
+          auto pair = [](const uint32_t* t) {
+            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t));
+          };
+          const uint32_t *p0 = texels + at[0], *p1 = texels + at[1], *p2 = texels + at[2],
+                         *p3 = texels + at[3];
+          const __m128i u01 = _mm_unpacklo_epi32(pair(p0), pair(p1)),
+                        u23 = _mm_unpacklo_epi32(pair(p2), pair(p3));
+          const __m128i d01 = _mm_unpacklo_epi32(pair(p0 + pitch), pair(p1 + pitch)),
+                        d23 = _mm_unpacklo_epi32(pair(p2 + pitch), pair(p3 + pitch));
+          filter(row + x, _mm_unpacklo_epi64(u01, u23), _mm_unpackhi_epi64(u01, u23),
+                 _mm_unpacklo_epi64(d01, d23), _mm_unpackhi_epi64(d01, d23),
+                 _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(us, 8), mask), zero),
+                 _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(vs, 8), mask), zero));
+          continue;
+        }
+        const Taps p = taps(fu, fv), q = taps(fu + dfu, fv + dfv),
+                   r = taps(fu + 2 * dfu, fv + 2 * dfv), t = taps(fu + 3 * dfu, fv + 3 * dfv);
+        filter(row + x, Texels4(p.t00, q.t00, r.t00, t.t00), Texels4(p.t01, q.t01, r.t01, t.t01),
+               Texels4(p.t10, q.t10, r.t10, t.t10), Texels4(p.t11, q.t11, r.t11, t.t11),
+               Weights4(p.wx, q.wx, r.wx, t.wx), Weights4(p.wy, q.wy, r.wy, t.wy));
       }
-      const Taps p = taps(fu, fv), q = taps(fu + dfu, fv + dfv),
-                 r = taps(fu + 2 * dfu, fv + 2 * dfv), t = taps(fu + 3 * dfu, fv + 3 * dfv);
-      filter(row + x, Texels4(p.t00, q.t00, r.t00, t.t00), Texels4(p.t01, q.t01, r.t01, t.t01),
-             Texels4(p.t10, q.t10, r.t10, t.t10), Texels4(p.t11, q.t11, r.t11, t.t11),
-             Weights4(p.wx, q.wx, r.wx, t.wx), Weights4(p.wy, q.wy, r.wy, t.wy));
-    }
 #endif
-    for (; x < xb; ++x, fu += dfu, fv += dfv) {
-      const Taps p = taps(fu, fv);
-      FilterOne(row[x], p.t00, p.t01, p.t10, p.t11, p.wx, p.wy, tn);
+      for (; x < to; ++x, fu += dfu, fv += dfv) {
+        const Taps p = taps(fu, fv);
+        FilterOne(row[x], p.t00, p.t01, p.t10, p.t11, p.wx, p.wy, tn);
+      }
+    };
+    // The widest part [c0, c1) of the run under an occluder still to come is left out, as far
+    // as whole groups of four go: the left part ends and the right one starts on a group's
+    // boundary, so no pixel is blended twice.
+    int c0, c1;
+    WidestCover(covers, nCovers, y, xa, xb, c0, c1);
+    if (c0 <= xa && c1 >= xb) continue;
+    const int leftEnd = xa + ((c0 - xa + 3) & ~3), right = xa + ((c1 - xa) & ~3);
+    if (right <= leftEnd) {
+      run(xa, xb);
+      continue;
     }
+    if (leftEnd > xa) run(xa, leftEnd);
+    if (right < xb) run(right, xb);
   }
 }
 
@@ -1604,6 +1630,7 @@ void Graphics::DrawQuad(const Texture& tex, const SDL_Rect* src, const Vector2 c
   if (!S().renderer || !tex.surface() || tint.a <= 0) return;
   SDL_Rect r = src ? *src : SDL_Rect{0, 0, tex.width, tex.height};
   Vector2 eu = corners[1] - corners[0], ev = corners[3] - corners[0];
+
   if (gFillPath == FillPath::Renderer && std::fabs(eu.y) < 1e-3f && std::fabs(ev.x) < 1e-3f &&
       Vector2::Distance(corners[0] + eu + ev, corners[2]) < 0.05f) {
     // Upright (maybe mirrored), through SDL's own scaled copy: the reference look.

@@ -1,7 +1,7 @@
 // Opaque UI faces reported before the frame is drawn (occluders): whatever they hide is left
 // out, and the frame must come out the same to the bit as when everything is drawn. Each case
 // draws a small scene (3D meshes flat, smooth-lit, textured and blended, a textured sky band of
-// a camera of its own, a world sprite, pictures, veils, two panels and what
+// a camera of its own, a world sprite, upright and turned pictures, veils, two panels and what
 // is drawn over them) a few times both ways, moving things between frames.
 #include "UiTestSupport.h"
 
@@ -155,6 +155,14 @@ class OccluderTest : public UiTest, public ::testing::WithParamInterface<Occlude
     Image* turned = ImageBox(ui, "turned", {200, -40}, {120, 120});
     turned->sprite = Picture(40, 40, 0xFF9575CDu, true);
     turned->transform()->setLocalEulerAngles({0, 0, 12});
+    // A turned picture straddling the panel's left edge: its rows are cut around the face.
+    Image* edge = ImageBox(ui, "turnedEdge", {-410, -60}, {190, 150});
+    edge->sprite = Picture(50, 40, 0xFF26A69Au, true);
+    edge->transform()->setLocalEulerAngles({0, 0, -17});
+    // A long turned picture across the second panel: its rows show on both sides of the face.
+    Image* across = ImageBox(ui, "turnedAcross", {330, -150}, {640, 70});
+    across->sprite = Picture(80, 10, 0xFFEF6C00u, true);
+    across->transform()->setLocalEulerAngles({0, 0, 7});
     ImageBox(ui, "veil", {0, 0}, {1280, 720}, Color{0, 0, 0, 0.45f});
     // The first panel, in a parent so groups and scales can be put over it.
     sc.panelRoot = Box(ui, "panelRoot", {-60, 20}, {1280, 720});
