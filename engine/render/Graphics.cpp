@@ -2267,27 +2267,33 @@ void Graphics::RenderFrame() {
       break;
     }
   SetClip(nullptr);
+  // A camera's clear, left pending: a full-screen opaque picture drawn first makes it needless,
+  // and what is written of it leaves out the faces still to come. A clear of the same colour
+  // pending over the camera's whole rectangle already does the camera's.
+  auto clearPending = [&s](const SDL_Rect& r, Color c) {
+    const SDL_Color k = ToSdl(c);
+    const uint32_t colour = 0xFF000000u | uint32_t{k.r} << 16 | uint32_t{k.g} << 8 | k.b;
+    SDL_Rect both;
+    if (s.clearPending && s.clearColour == colour && SDL_IntersectRect(&r, &s.clearRect, &both) &&
+        SDL_RectEquals(&both, &r))
+      return;
+    WritePendingClear();
+    SDL_RenderFlush(s.renderer);
+    s.clearPending = true;
+    s.clearRect = r;
+    s.clearColour = colour;
+  };
   if (!firstDrawing || firstDrawing->clearFlags != CameraClearFlags::SolidColor ||
       !SDL_RectEquals(&vis, &whole)) {
     Camera* mainCam = Camera::main();
-    Color bg = mainCam ? mainCam->backgroundColor : kSky;
-    bg.a = 1;
-    ClearColor(bg);
+    clearPending(whole, mainCam ? mainCam->backgroundColor : kSky);
   }
 
   for (Camera* cam : cameras) {
     if (!visibleRect(cam, vis)) continue;
     const SDL_Rect pr = cam->pixelRectInt();
     SetClip(&vis);
-    if (cam->clearFlags == CameraClearFlags::SolidColor) {
-      // Left pending: a full-screen opaque picture drawn first makes it needless.
-      WritePendingClear();
-      SDL_RenderFlush(s.renderer);
-      const SDL_Color k = ToSdl(cam->backgroundColor);
-      s.clearPending = true;
-      s.clearRect = vis;
-      s.clearColour = 0xFF000000u | uint32_t{k.r} << 16 | uint32_t{k.g} << 8 | k.b;
-    }
+    if (cam->clearFlags == CameraClearFlags::SolidColor) clearPending(vis, cam->backgroundColor);
 
     // Every camera draws the 3D meshes on the layers it sees: perspective for the 3D scenes,
     // orthographic for boards seen straight on (the card match).

@@ -112,6 +112,49 @@ TEST_F(GraphicsTest, ACameraClearIsLeftOutOnlyUnderAnOpaquePictureCoveringIt) {
   }
 }
 
+// A first camera over only a band of the frame (a sky drawn by its own camera) leaves the rest
+// to the frame's clear, in the main camera's colour: whatever the band's colour and whether it
+// draws anything, every pixel shows its colour or its picture, never the frame before.
+TEST_F(GraphicsTest, WhereTheFirstCameraDoesNotReachTheMainCamerasColourShows) {
+  const Color green = Color::Hex(0x66BB6A), cream = Color::Hex(0xFFF8E1),
+              red = Color::Hex(0xE53935);
+  struct Case {
+    const char* label;
+    Color band;
+    bool picture;
+  } cases[] = {
+      {"band of the frame's colour", green, false},
+      {"band of its own colour", cream, false},
+      {"band of the frame's colour with a picture", green, true},
+      {"band of its own colour with a picture", cream, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    World::Get().Clear();
+    Camera* cam = OrthoCamera();
+    cam->backgroundColor = green;
+    cam->clearFlags = CameraClearFlags::Depth;
+    cam->cullingMask = ~(1 << 8);
+    auto* o = GameObject::Create("band");
+    o->transform()->setPosition({0, 0, -10});
+    auto* band = o->AddComponent<Camera>();
+    band->orthographic = true;
+    band->depth = -1;
+    band->rect = {0, 0, 1, 0.25f};  // the top 180 rows
+    band->cullingMask = 1 << 8;
+    band->backgroundColor = c.band;
+    if (c.picture) Square("in the band", {0, 0, 0}, red, 0, 8);
+    Graphics::RenderFrame();
+    Graphics::ClearColor(Color::Hex(0xFF00FF));  // what something else left in the frame
+    Graphics::RenderFrame();
+    EXPECT_TRUE(Near(PixelAt(5, 5), c.band));
+    EXPECT_TRUE(Near(PixelAt(640, 90), c.picture ? red : c.band));
+    EXPECT_TRUE(Near(PixelAt(5, 179), c.band));
+    EXPECT_TRUE(Near(PixelAt(5, 180), green));
+    EXPECT_TRUE(Near(PixelAt(1279, 719), green));
+  }
+}
+
 TEST_F(GraphicsTest, NoCameraShowsSkyBlueAndOverlaysDrawByPriority) {
   std::vector<int> order;
   int a = Graphics::AddOverlay(1000, [&] { order.push_back(1000); });
