@@ -307,6 +307,22 @@ inline void FlatOpaqueSpanWide(uint32_t* prow, float* drow, int first, int x0, i
   const __m128 vz = _mm_set1_ps(z), vdz = _mm_set1_ps(dzdx), four = _mm_set1_ps(4);
   const __m128i vc = _mm_set1_epi32(static_cast<int>(colour));
   __m128 idx = _mm_add_ps(_mm_setr_ps(0, 1, 2, 3), _mm_set1_ps(static_cast<float>(x0 - first)));
+  // Eight at a time while all eight are nearer, as on the first faces drawn over the cleared
+  // depths; from the first eight with a pixel behind on, four at a time. idx + 4 is the next
+  // group's idx either way (small whole numbers, exact).
+  for (; x + 7 <= x1; x += 8) {
+    const __m128 idx1 = _mm_add_ps(idx, four);
+    const __m128 zz0 = _mm_add_ps(vz, _mm_mul_ps(vdz, idx));
+    const __m128 zz1 = _mm_add_ps(vz, _mm_mul_ps(vdz, idx1));
+    const __m128 nearer = _mm_and_ps(_mm_cmplt_ps(zz0, _mm_loadu_ps(drow + x)),
+                                     _mm_cmplt_ps(zz1, _mm_loadu_ps(drow + x + 4)));
+    if (_mm_movemask_ps(nearer) != 15) break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(prow + x), vc);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(prow + x + 4), vc);
+    _mm_storeu_ps(drow + x, zz0);
+    _mm_storeu_ps(drow + x + 4, zz1);
+    idx = _mm_add_ps(idx1, four);
+  }
   for (; x + 3 <= x1; x += 4, idx = _mm_add_ps(idx, four)) {
     const __m128 zz = _mm_add_ps(vz, _mm_mul_ps(vdz, idx));
     const __m128 old = _mm_loadu_ps(drow + x);
