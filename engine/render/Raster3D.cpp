@@ -405,8 +405,9 @@ struct TexSpan {
 // (else all divide by the same and rowW is the quotient). kWrap: texels are repeated one period
 // either way, and a group reaching further goes to pixel(); without it every texel of the part
 // is known to lie in one period, periodX and periodY texels away from the texture. kRow (without
-// wrap): v is the same for every pixel of the part, which all read texel row `row`.
-template <bool kDivide, bool kWrap, bool kRow, typename Pixel>
+// wrap): v is the same for every pixel of the part, which all read texel row `row`. kWhite: the
+// colour is known to be white (c.white).
+template <bool kDivide, bool kWrap, bool kRow, bool kWhite = false, typename Pixel>
 [[gnu::always_inline]] inline int TexturedGroups(uint32_t* prow, float* drow, int first, int x0,
                                                  int x1, const TexSpan& c, Pixel& pixel) {
   static_assert(!(kRow && kWrap), "one row is known only without wrap");
@@ -444,27 +445,41 @@ template <bool kDivide, bool kWrap, bool kRow, typename Pixel>
     }
     // ty * texW + tx from 16-bit halves (both sizes are below 2^15), or tx along the one row;
     // lanes that do not draw read texel 0.
-    alignas(16) int32_t at[4];
-    const uint32_t* tex = c.texture;
+    // The indices are never negative: taken from the register two at a time, as 64 bits.
+    uint32_t t[4];
+#if defined(__x86_64__)
     if constexpr (kRow) {
-      _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_and_si128(live, tx));
-      tex = c.row;
-    } else {
-      const __m128i pair = _mm_or_si128(tx, _mm_slli_epi32(ty, 16));
-      _mm_store_si128(reinterpret_cast<__m128i*>(at),
-                      _mm_and_si128(live, _mm_madd_epi16(pair, c.rowPair)));
+      const __m128i at = _mm_and_si128(live, tx);
+      const auto lo = static_cast<uint64_t>(_mm_cvtsi128_si64(at));
+      const auto hi = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(at, at)));
+      t[0] = c.row[static_cast<uint32_t>(lo)], t[1] = c.row[lo >> 32];
+      t[2] = c.row[static_cast<uint32_t>(hi)], t[3] = c.row[hi >> 32];
+    } else
+#endif
+    {
+      alignas(16) int32_t at[4];
+      const uint32_t* tex = c.texture;
+      if constexpr (kRow) {
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_and_si128(live, tx));
+        tex = c.row;
+      } else {
+        const __m128i pair = _mm_or_si128(tx, _mm_slli_epi32(ty, 16));
+        _mm_store_si128(reinterpret_cast<__m128i*>(at),
+                        _mm_and_si128(live, _mm_madd_epi16(pair, c.rowPair)));
+      }
+      for (int k = 0; k < 4; ++k) t[k] = tex[at[k]];
     }
     const __m128i texel =
-        _mm_unpacklo_epi64(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(tex[at[0]])),
-                                              _mm_cvtsi32_si128(static_cast<int>(tex[at[1]]))),
-                           _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(tex[at[2]])),
-                                              _mm_cvtsi32_si128(static_cast<int>(tex[at[3]]))));
+        _mm_unpacklo_epi64(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t[0])),
+                                              _mm_cvtsi32_si128(static_cast<int>(t[1]))),
+                           _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t[2])),
+                                              _mm_cvtsi32_si128(static_cast<int>(t[3]))));
     // Texels with alpha below one half (top bit clear) are cut out.
     const __m128i keep = _mm_and_si128(live, _mm_srai_epi32(texel, 31));
     const int keepMask = _mm_movemask_ps(_mm_castsi128_ps(keep));
     if (keepMask == 0) continue;
     __m128i colour;
-    if (c.white) {
+    if (kWhite || c.white) {
       colour = _mm_or_si128(texel, opaque);
     } else {
       const __m128i zero = _mm_setzero_si128();
@@ -579,8 +594,12 @@ template <typename Pixel>
       end = lo;
     }
     c.periodX = _mm_set1_epi32(pa * sh.texW);
-    x = oneRow ? TexturedGroups<false, false, true>(prow, drow, first, x, end, c, pixel)
-               : TexturedGroups<false, false, false>(prow, drow, first, x, end, c, pixel);
+    if (oneRow && c.white)  // the common sky: white known ahead
+      x = TexturedGroups<false, false, true, true>(prow, drow, first, x, end, c, pixel);
+    else if (oneRow)
+      x = TexturedGroups<false, false, true>(prow, drow, first, x, end, c, pixel);
+    else
+      x = TexturedGroups<false, false, false>(prow, drow, first, x, end, c, pixel);
     for (; x <= end; ++x) pixel(x, x - first);
   }
   return x;
