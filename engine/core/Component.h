@@ -97,6 +97,7 @@ class Component : public Object {
 }  // namespace eng
 
 #include "engine/core/GameObject.h"
+#include "engine/core/KindOf.h"
 
 namespace eng {
 template <class T>

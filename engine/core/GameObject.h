@@ -17,6 +17,8 @@ namespace eng {
 class Component;
 class Transform;
 class World;
+template <class T>
+T* KindOf(Component* c);  // engine/core/KindOf.h
 
 class GameObject : public Object {
  public:
@@ -96,7 +98,7 @@ class GameObject : public Object {
   template <class T, class Fn>
   void ForEachComponentOf(Fn&& fn) const {
     for (auto& e : components_)
-      if (auto* p = dynamic_cast<T*>(e.ptr.get())) fn(p);
+      if (T* p = KindOf<T>(e.ptr.get())) fn(p);
   }
   template <class Fn>
   void ForEachChild(Fn&& fn) const;

@@ -2232,11 +2232,11 @@ void Graphics::RenderFrame() {
     if (o->destroyed() || !o->activeInHierarchy()) continue;
     o->ForEachComponent([&](Component* c) {
       if (!c->enabled()) return;
-      if (auto* d = dynamic_cast<WorldDrawable*>(c)) {
+      if (auto* d = KindOf<WorldDrawable>(c)) {
         auto& list = d->is3D() ? solid : flat;
         list.push_back({d, c, o->layer, d->sortingOrder(), o->order_, list.size()});
       } else if (!light) {
-        light = dynamic_cast<const Light*>(c);
+        light = KindOf<const Light>(c);
       }
     });
   }

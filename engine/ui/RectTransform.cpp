@@ -4,7 +4,6 @@
 #include "engine/core/RunState.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/KindOf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +20,7 @@ constexpr Rect kScreenRect{-kW * 0.5f, -kH * 0.5f, kW, kH};
 constexpr Affine2D kScreenBase{1, 0, 0, -1, kW * 0.5f, kH * 0.5f};
 
 const RectTransform* ParentRectTransform(const RectTransform& t) {
-  return t.parent() ? dynamic_cast<const RectTransform*>(t.parent()) : nullptr;
+  return t.parent() ? KindOf<const RectTransform>(t.parent()) : nullptr;
 }
 
 // The open layout pass (0: none) and the last id given, which only grows, so a stamp left on an
@@ -71,8 +70,8 @@ bool RectTransform::IsCanvasRoot() const {
   // Any canvas of the object answers the same: whether a canvas sits above the object.
   Canvas* canvas = nullptr;
   if (GameObject* o = gameObject())
-    o->ForEachComponent([&canvas](Component* c) {
-      if (!canvas) canvas = KindOf<Canvas>(c);
+    o->ForEachComponentOf<Canvas>([&canvas](Canvas* c) {
+      if (!canvas) canvas = c;
     });
   const bool root = canvas && canvas->isRootCanvas();
   root_ = root;

@@ -10,7 +10,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/KindOf.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -24,11 +23,11 @@ namespace {
 template <class Visit>
 void WalkTree(GameObject* o, float alpha, Visit& visit) {
   if (!o->activeSelf()) return;
-  o->ForEachComponent([&](Component* c) {
-    if (auto* g = KindOf<CanvasGroup>(c); g && g->enabled()) alpha *= g->alpha;
+  o->ForEachComponentOf<CanvasGroup>([&](CanvasGroup* g) {
+    if (g->enabled()) alpha *= g->alpha;
   });
-  o->ForEachComponent([&](Component* c) {
-    if (auto* g = KindOf<Graphic>(c); g && g->enabled() && g->awoken_) visit(g, alpha);
+  o->ForEachComponentOf<Graphic>([&](Graphic* g) {
+    if (g->enabled() && g->awoken_) visit(g, alpha);
   });
   o->ForEachChild([&](GameObject* child) { WalkTree(child, alpha, visit); });
 }
@@ -51,8 +50,8 @@ const std::vector<Canvas*>& SortCanvases(std::vector<Canvas*>& out) {
   for (const auto& up : World::Get().objects()) {
     GameObject* o = up.get();
     if (o->destroyed() || !o->activeInHierarchy()) continue;
-    o->ForEachComponent([&](Component* k) {
-      if (auto* c = KindOf<Canvas>(k); c && c->enabled() && c->isRootCanvas()) out.push_back(c);
+    o->ForEachComponentOf<Canvas>([&](Canvas* c) {
+      if (c->enabled() && c->isRootCanvas()) out.push_back(c);
     });
   }
   // Every tie broken by creation order, so no stable buffer is needed.
