@@ -65,7 +65,7 @@ GameObject* AddMesh(GameObject* parent, const std::string& name, eng::Mesh mesh,
 
 void BuildRoom() {
   GameObject* room = GameObject::Create("Room");
-  AddMesh(room, "Floor", eng::Mesh::Plane(30, 20), kFloor, {0, 0, 3});
+  AddMesh(room, "Floor", eng::Mesh::Plane(30, 12.3f), kFloor, {0, 0, -0.85f});
   AddMesh(room, "Rug", eng::Mesh::Cylinder(2.6f, 0.04f, 10), kit::kGrass, {0, 0.02f, 0.4f});
   AddMesh(room, "BackWall", eng::Mesh::Box({30, 12, 0.4f}), kWall, {0, 6, 5.5f});
   // A few chunky toys along the wall so the room feels like a playroom.
