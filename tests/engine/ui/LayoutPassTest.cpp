@@ -33,19 +33,9 @@ struct PassCase {
 void PrintTo(const PassCase& c, std::ostream* os) { *os << c.label; }
 
 class LayoutPassTest
-    : public UiTest,
+    : public DrawnUiTest,
       public ::testing::WithParamInterface<std::tuple<PassCase, bool /*occlusion*/>> {
  protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    ASSERT_TRUE(Graphics::Init());
-  }
-  void TearDown() override {
-    Graphics::SetOcclusion(true);
-    RectTransform::SetLayoutMemo(true);
-    UiTest::TearDown();
-  }
-
   static Image* Paint(RectTransform* rt, Color c) {
     auto* img = rt->gameObject()->AddComponent<Image>();
     img->setColor(c);

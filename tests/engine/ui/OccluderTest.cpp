@@ -78,17 +78,8 @@ struct OccluderCase {
 
 void PrintTo(const OccluderCase& c, std::ostream* os) { *os << c.label; }
 
-class OccluderTest : public UiTest, public ::testing::WithParamInterface<OccluderCase> {
+class OccluderTest : public DrawnUiTest, public ::testing::WithParamInterface<OccluderCase> {
  protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    ASSERT_TRUE(Graphics::Init());
-  }
-  void TearDown() override {
-    Graphics::SetOcclusion(true);
-    UiTest::TearDown();
-  }
-
   static GameObject* MeshObject(const char* name, Mesh mesh, Vector3 at, Color c) {
     auto* o = GameObject::Create(name);
     o->transform()->setPosition(at);

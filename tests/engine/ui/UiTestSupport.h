@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "engine/render/Graphics.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -64,6 +65,21 @@ class UiTest : public play::FreshRun {
     auto* img = Box(parent, name, centre, size)->gameObject()->AddComponent<Image>();
     img->setColor(c);
     return img;
+  }
+};
+
+// A UI test that draws frames: the graphics up, and the drawing switches a test may turn off
+// (occluders, the layout pass's memory) back on after it.
+class DrawnUiTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    ASSERT_TRUE(Graphics::Init());
+  }
+  void TearDown() override {
+    Graphics::SetOcclusion(true);
+    RectTransform::SetLayoutMemo(true);
+    UiTest::TearDown();
   }
 };
 
