@@ -44,13 +44,13 @@ INSTANTIATE_TEST_SUITE_P(
         SceneCase{"AdsDeveloper", scenes::kAdsDeveloper}),
     [](const auto& info) { return info.param.label; });
 
-struct ScreenCase {
+struct PictureScreen {
   std::string label;
   int scene;
   std::function<void()> play;  // after the load, to the state drawn
 };
 
-class PicturePath : public ShellScenario, public ::testing::WithParamInterface<ScreenCase> {
+class PicturePath : public ShellScenario, public ::testing::WithParamInterface<PictureScreen> {
  protected:
   // The screen reached from a fresh run, its pictures loaded lazily or decoded at their load.
   std::vector<uint32_t> Shot(bool lazy) {
@@ -81,24 +81,25 @@ TEST_P(PicturePath, LazyPicturesDrawExactlyThePicturesDecodedAtLoad) {
 
 // The main menu's art, the hand game's dyed hands and outcome picture, and the duel's stage
 // (pictures on 3D materials).
-INSTANTIATE_TEST_SUITE_P(
-    Screens, PicturePath,
-    ::testing::Values(ScreenCase{"MainMenu", scenes::kMainMenu, [] { play::Seconds(6); }},
-                      ScreenCase{"HandGameDuoRound", scenes::kHandGameDuo,
-                                 [] {
-                                   play::Seconds(0.5);
-                                   play::Tap("PlayerFirst", 1);
-                                   play::Tap("PlayerSecond", 3);
-                                   play::Seconds(3.4);
-                                 }},
-                      ScreenCase{"HandGameSoloRound", scenes::kHandGameSolo,
-                                 [] {
-                                   play::Seconds(0.5);
-                                   play::Tap("Rock", 3);
-                                   play::Seconds(3);
-                                 }},
-                      ScreenCase{"DuelModePanel", scenes::kSlapDuel, [] { play::Seconds(1.5); }}),
-    [](const auto& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(Screens, PicturePath,
+                         ::testing::Values(PictureScreen{"MainMenu", scenes::kMainMenu,
+                                                         [] { play::Seconds(6); }},
+                                           PictureScreen{"HandGameDuoRound", scenes::kHandGameDuo,
+                                                         [] {
+                                                           play::Seconds(0.5);
+                                                           play::Tap("PlayerFirst", 1);
+                                                           play::Tap("PlayerSecond", 3);
+                                                           play::Seconds(3.4);
+                                                         }},
+                                           PictureScreen{"HandGameSoloRound", scenes::kHandGameSolo,
+                                                         [] {
+                                                           play::Seconds(0.5);
+                                                           play::Tap("Rock", 3);
+                                                           play::Seconds(3);
+                                                         }},
+                                           PictureScreen{"DuelModePanel", scenes::kSlapDuel,
+                                                         [] { play::Seconds(1.5); }}),
+                         [](const auto& info) { return info.param.label; });
 
 }  // namespace
 }  // namespace shelltest
