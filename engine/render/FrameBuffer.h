@@ -21,6 +21,18 @@ struct PixelRect {
   int x = 0, y = 0, w = 0, h = 0;
 };
 
+// The widest part [c0, c1) of row y within [x0, x1) under one of the n rectangles (c0 == c1 ==
+// x1 when none covers it): what a span may leave out under a face drawn later over it.
+inline void WidestCover(const PixelRect* covers, int n, int y, int x0, int x1, int& c0, int& c1) {
+  c0 = x1, c1 = x1;
+  for (int k = 0; k < n; ++k) {
+    const PixelRect& o = covers[k];
+    if (y < o.y || y >= o.y + o.h) continue;
+    const int a = std::max(o.x, x0), b = std::min(o.x + o.w, x1);
+    if (b - a > c1 - c0) c0 = a, c1 = b;
+  }
+}
+
 struct FrameBuffer {
   uint32_t* pixels = nullptr;
   int width = 0, height = 0, pitchPixels = 0;  // pitch: pixels from one row to the next

@@ -1218,18 +1218,6 @@ bool RoomFor(KeptPicture& p, size_t n, size_t rows) {
     },
     RunState::Phase::Engine);
 
-// The widest part [c0, c1) of row y within [x0, x1) under one of the occluders still to come
-// (c0 == c1 == x1 when none covers it).
-void WidestCover(const PixelRect* covers, int nCovers, int y, int x0, int x1, int& c0, int& c1) {
-  c0 = x1, c1 = x1;
-  for (int k = 0; k < nCovers; ++k) {
-    const PixelRect& o = covers[k];
-    if (y < o.y || y >= o.y + o.h) continue;
-    const int a = std::max(o.x, x0), b = std::min(o.x + o.w, x1);
-    if (b - a > c1 - c0) c0 = a, c1 = b;
-  }
-}
-
 // Blends a kept picture over the frame, leaving out on each row the widest part under an
 // occluder still to come.
 void DrawKept(const KeptPicture& p, uint32_t* frame, int fpitch, const PixelRect* covers,

@@ -224,16 +224,16 @@ struct Setup {
   PixelRect cover[4];
 };
 
-// The part [c0, c1) of span [x0, x1] under one of the triangle's covering faces on row py (the
-// widest; empty when none): the span's pixels on either side of it are all that is drawn.
-inline void CoveredPart(const Setup& s, int py, int x0, int x1, int& c0, int& c1) {
-  c0 = c1 = x1 + 1;
-  for (int k = 0; k < s.covers; ++k) {
-    const PixelRect& o = s.cover[k];
-    if (py < o.y || py >= o.y + o.h) continue;
-    const int a = std::max(o.x, x0), b = std::min(o.x + o.w, x1 + 1);
-    if (b - a > c1 - c0) c0 = a, c1 = b;
-  }
+// Calls draw(from, to) for the pixels of span [x0, x1] on row py left when the widest part under
+// the triangle's covering faces is taken out (the whole span when it has none).
+template <class Draw>
+[[gnu::always_inline]] inline void ForUncoveredParts(const Setup& s, int py, int x0, int x1,
+                                                     Draw&& draw) {
+  if (!s.covers) return draw(x0, x1);
+  int c0, c1;
+  WidestCover(s.cover, s.covers, py, x0, x1 + 1, c0, c1);
+  if (c0 > x0) draw(x0, c0 - 1);
+  if (c1 <= x1) draw(c1, x1);
 }
 
 inline uint32_t ToByte255(float v) {
@@ -364,11 +364,6 @@ inline void FlatOpaqueSpanWide(uint32_t* prow, float* drow, int first, int x0, i
       drow[x] = zz;
     }
   }
-}
-
-inline void FlatOpaqueSpanWide(uint32_t* prow, float* drow, int x0, int x1, float z, float dzdx,
-                               uint32_t colour, int width) {
-  FlatOpaqueSpanWide(prow, drow, x0, x0, x1, z, dzdx, colour, width);
 }
 
 #if defined(__SSE2__)
@@ -628,14 +623,9 @@ void FillSpans(const Target& t, const Shade& sh, Setup& s) {
     if constexpr (kAttrs == 0) {
       const uint32_t opaque = 0xFF000000u | s.rgb;
       if constexpr (kWide && !kBlend) {
-        if (s.covers) {
-          int c0, c1;
-          CoveredPart(s, py, x0, x1, c0, c1);
-          if (c0 > x0) FlatOpaqueSpanWide(prow, drow, x0, x0, c0 - 1, z, s.dzdx, opaque, t.width);
-          if (c1 <= x1) FlatOpaqueSpanWide(prow, drow, x0, c1, x1, z, s.dzdx, opaque, t.width);
-          continue;
-        }
-        FlatOpaqueSpanWide(prow, drow, x0, x1, z, s.dzdx, opaque, t.width);
+        ForUncoveredParts(s, py, x0, x1, [&](int from, int to) [[gnu::always_inline]] {
+          FlatOpaqueSpanWide(prow, drow, x0, from, to, z, s.dzdx, opaque, t.width);
+        });
         continue;
       }
       for (int x = x0, i = 0; x <= x1; ++x, ++i) {
@@ -702,16 +692,10 @@ void FillSpans(const Target& t, const Shade& sh, Setup& s) {
                                      s.attrDx + kInvWAttr, sh, s.rgb, pixel);
         for (; x <= to; ++x) pixel(x, x - x0);
       };
-      if constexpr (kWide) {
-        if (s.covers) {
-          int c0, c1;
-          CoveredPart(s, py, x0, x1, c0, c1);
-          if (c0 > x0) part(x0, c0 - 1);
-          if (c1 <= x1) part(c1, x1);
-          continue;
-        }
-      }
-      part(x0, x1);
+      if constexpr (kWide)
+        ForUncoveredParts(s, py, x0, x1, part);
+      else
+        part(x0, x1);
     }
   }
 }
@@ -967,6 +951,14 @@ Setup DepthSetup(const Corners& c, const Plane& plane, const Box& b, uint32_t rg
   return s;
 }
 
+// The faces drawn later that cover part of a wide triangle (32 pixels across or more): the
+// parts of its rows under them are left out (a face replaces its pixels whatever is under it,
+// blended or not).
+inline void FindCovers(const Target& t, const Box& b, Setup& s) {
+  if (t.faces && b.col1 - b.col0 >= 32)
+    s.covers = Graphics::OccludersOver(b.col0, b.row0, b.col1 + 1, b.row1 + 1, s.cover, 4);
+}
+
 // Rasterizes one flat, opaque, untextured triangle of colour rgb whose corners are in front of
 // the camera (w > 0), appear clockwise on screen and cover the pixel centres of box b.
 void RasterFlatOpaque(const Target& t, const Shade& sh, const ScreenVert& p0, const ScreenVert& p1,
@@ -977,9 +969,7 @@ void RasterFlatOpaque(const Target& t, const Shade& sh, const ScreenVert& p0, co
 #if defined(__SSE2__)
   if (gSpanFill == SpanFill::Wide && SmallEnough(t, b)) return FlatOpaqueSmall(t, s, b, c.X, c.Y);
 #endif
-  // Wide ones that faces drawn later cover in part leave those parts of their rows out.
-  if (t.faces && b.col1 - b.col0 >= 32)
-    s.covers = Graphics::OccludersOver(b.col0, b.row0, b.col1 + 1, b.row1 + 1, s.cover, 4);
+  FindCovers(t, b, s);
   FillRows(t, sh, s, 0, c.X, c.Y);
 }
 
@@ -1015,10 +1005,7 @@ void RasterTriangle(const Target& t, const Shade& sh, const ClipVert& v0, const 
     addAttr(v0.u * iw[0], v1.u * iw[1], v2.u * iw[2]);
     addAttr(v0.v * iw[0], v1.v * iw[1], v2.v * iw[2]);
   }
-  // Wide ones that faces drawn later cover in part leave those parts of their rows out (a face
-  // replaces its pixels whatever is under it, blended or not).
-  if (t.faces && b.col1 - b.col0 >= 32)
-    s.covers = Graphics::OccludersOver(b.col0, b.row0, b.col1 + 1, b.row1 + 1, s.cover, 4);
+  FindCovers(t, b, s);
   FillRows(t, sh, s, mode, c.X, c.Y);
 }
 

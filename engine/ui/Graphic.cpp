@@ -77,11 +77,10 @@ void Graphic::FillShape(const Affine2D& m, const Rect& r, float radius, Color c,
                         float holeRadius) {
   if (c.a <= 0.001f || r.width <= 0 || r.height <= 0) return;
   if (AxisAligned(m)) {
-    auto place = [&m](const Rect& q, float rad, SDL_FRect& dst) { return Place(m, q, rad, dst); };
     SDL_FRect dst, under;
-    const float rr = place(r, radius, dst);
+    const float rr = Place(m, r, radius, dst);
     if (hole && hole->width > 0 && hole->height > 0)
-      Graphics::FillRoundedRect(dst, rr, c, under, place(*hole, holeRadius, under));
+      Graphics::FillRoundedRect(dst, rr, c, under, Place(m, *hole, holeRadius, under));
     else if (rr > 0)
       Graphics::FillRoundedRect(dst, rr, c);
     else
