@@ -9,7 +9,7 @@
 #include <vector>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace eng {
@@ -253,8 +253,25 @@ inline int FloorToInt(float f) {
 }
 
 SpanFill gSpanFill = SpanFill::Wide;
+SpanVector gSpanVector = SpanVector::Widest;
 [[maybe_unused]] const bool kSpanFillReset = RunState::Register(
-    "Raster3D", [] { gSpanFill = SpanFill::Wide; }, RunState::Phase::Engine);
+    "Raster3D",
+    [] {
+      gSpanFill = SpanFill::Wide;
+      gSpanVector = SpanVector::Widest;
+    },
+    RunState::Phase::Engine);
+
+#if defined(__SSE2__)
+// The processor runs AVX2 (and the system keeps its registers), asked once; SetSpanVector
+// picks whether the eight-lane kernels may be used.
+const bool kHasAvx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+
+inline bool EightLanes() { return kHasAvx2 && gSpanVector == SpanVector::Widest; }
+#endif
 
 // The span of row py (inclusive, clipped); false when the row is empty. The reference divides
 // per edge and row; the wide path steps each edge's bound (the same integers).
@@ -296,6 +313,12 @@ alignas(16) constexpr int32_t kLaneMasks[16][4] = {
 
 #endif
 
+#if defined(__SSE2__)
+__attribute__((target("avx2"))) void FlatOpaqueSpanWide8(uint32_t* prow, float* drow, int first,
+                                                         int x0, int x1, float z, float dzdx,
+                                                         uint32_t colour, int width);  // below
+#endif
+
 // A flat, opaque span four pixels at a time: the same depths (z + dz * i in single precision)
 // and the same tests as the one-by-one loop, so the pixels are identical. Pixels x0..x1 of a
 // span that starts at `first`: each pixel's depth is z + dzdx * (x - first) whichever part of
@@ -304,6 +327,7 @@ inline void FlatOpaqueSpanWide(uint32_t* prow, float* drow, int first, int x0, i
                                float dzdx, uint32_t colour, int width) {
   int x = x0;
 #if defined(__SSE2__)
+  if (EightLanes()) return FlatOpaqueSpanWide8(prow, drow, first, x0, x1, z, dzdx, colour, width);
   const __m128 vz = _mm_set1_ps(z), vdz = _mm_set1_ps(dzdx), four = _mm_set1_ps(4);
   const __m128i vc = _mm_set1_epi32(static_cast<int>(colour));
   __m128 idx = _mm_add_ps(_mm_setr_ps(0, 1, 2, 3), _mm_set1_ps(static_cast<float>(x0 - first)));
@@ -365,6 +389,57 @@ inline void FlatOpaqueSpanWide(uint32_t* prow, float* drow, int first, int x0, i
     }
   }
 }
+
+#if defined(__SSE2__)
+// The same eight pixels to a register (AVX2, no fused multiply-add: the same products and sums,
+// so the same bits).
+__attribute__((target("avx2"))) void FlatOpaqueSpanWide8(uint32_t* prow, float* drow, int first,
+                                                         int x0, int x1, float z, float dzdx,
+                                                         uint32_t colour, int width) {
+  const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256 vz = _mm256_set1_ps(z), vdz = _mm256_set1_ps(dzdx), eight = _mm256_set1_ps(8);
+  const __m256i vc = _mm256_set1_epi32(static_cast<int>(colour));
+  __m256 idx =
+      _mm256_add_ps(_mm256_cvtepi32_ps(steps), _mm256_set1_ps(static_cast<float>(x0 - first)));
+  int x = x0;
+  for (; x + 7 <= x1; x += 8, idx = _mm256_add_ps(idx, eight)) {
+    const __m256 zz = _mm256_add_ps(vz, _mm256_mul_ps(vdz, idx));
+    const __m256 old = _mm256_loadu_ps(drow + x);
+    const __m256 nearer = _mm256_cmp_ps(zz, old, _CMP_LT_OQ);
+    const int mask = _mm256_movemask_ps(nearer);
+    if (mask == 0) continue;
+    __m256i* out = reinterpret_cast<__m256i*>(prow + x);
+    if (mask == 255) {
+      _mm256_storeu_si256(out, vc);
+      _mm256_storeu_ps(drow + x, zz);
+      continue;
+    }
+    _mm256_storeu_si256(
+        out, _mm256_blendv_epi8(_mm256_loadu_si256(out), vc, _mm256_castps_si256(nearer)));
+    _mm256_storeu_ps(drow + x, _mm256_blendv_ps(old, zz, nearer));
+  }
+  // The last one to seven pixels as one masked group, where the row has room for eight.
+  if (x <= x1 && x + 8 <= width) {
+    const __m256 inside =
+        _mm256_castsi256_ps(_mm256_cmpgt_epi32(_mm256_set1_epi32(x1 - x + 1), steps));
+    const __m256 zz = _mm256_add_ps(vz, _mm256_mul_ps(vdz, idx));
+    const __m256 old = _mm256_loadu_ps(drow + x);
+    const __m256 m = _mm256_and_ps(inside, _mm256_cmp_ps(zz, old, _CMP_LT_OQ));
+    __m256i* out = reinterpret_cast<__m256i*>(prow + x);
+    _mm256_storeu_si256(out,
+                        _mm256_blendv_epi8(_mm256_loadu_si256(out), vc, _mm256_castps_si256(m)));
+    _mm256_storeu_ps(drow + x, _mm256_blendv_ps(old, zz, m));
+    return;
+  }
+  for (; x <= x1; ++x) {
+    const float zz = z + dzdx * static_cast<float>(x - first);
+    if (zz < drow[x]) {
+      prow[x] = colour;
+      drow[x] = zz;
+    }
+  }
+}
+#endif
 
 #if defined(__SSE2__)
 // FloorToInt of four lanes. A lane outside the int range comes out as INT_MIN or INT_MAX, which
@@ -797,20 +872,51 @@ struct Plane {
 };
 
 #if defined(__SSE2__)
-// Small triangles (most of a detailed head's: about 13 pixels and 8 rows each) skip the row
-// walk's set-up and its per-row edge steps: each row tests all the box's columns against the
-// three edge functions at once, four columns to a register. The functions are the row walk's
-// own, so the covered pixels are the same; each row's span starts at its first covered pixel
-// and takes its depths from there as the row walk does, so the depths are the same too.
+// Small triangles (most of a detailed head's or hand's: about 13 to 40 pixels and 8 to 11 rows
+// each) skip the row walk's set-up and its per-row edge steps: each row tests the box's columns
+// against the three edge functions, a register of columns at a time, and writes the covered
+// pixels of those columns in the same pass. The functions are the row walk's own, so the
+// covered pixels are the same; each row's depths start at its first covered pixel as the row
+// walk's spans do (z + dz * (x - first) in single precision), so the depths are the same too.
 // The box limits keep every edge function value of the box well inside 32 bits (an edge at
-// most 256 by 4,096 sub-pixels, times a distance of the same order). Spans are written four
-// pixels at a time from their first, so the box stays three pixels clear of the row's end.
-constexpr int kSmallCols = 16;
+// most 512 by 4,096 sub-pixels, times a distance of the same order). Columns are read and
+// written a whole register at a time from the box's first, so the box stays a register's width
+// short of the row's end (lanes not covered are written back as they were).
+constexpr int kSmallCols = 16;      // four-lane registers, up to four of them
+constexpr int kSmallColsWide = 32;  // eight-lane registers (AVX2), up to four of them
 constexpr int kSmallRows = 256;
 
 inline bool SmallEnough(const Target& t, const Box& b) {
-  return b.maxX - b.minX < int64_t{kSmallCols} * kSubPixel &&
-         b.maxY - b.minY < int64_t{kSmallRows} * kSubPixel && b.col1 + 4 <= t.width;
+  if (b.maxY - b.minY >= int64_t{kSmallRows} * kSubPixel) return false;
+  if (EightLanes() && b.maxX - b.minX < int64_t{kSmallColsWide} * kSubPixel &&
+      b.col1 + 8 <= t.width)
+    return true;
+  return b.maxX - b.minX < int64_t{kSmallCols} * kSubPixel && b.col1 + 4 <= t.width;
+}
+
+// Edge k's function at the centre of the box's first pixel (row0, col0), with the top-left
+// rule's bias, and its steps per column and per row.
+struct SmallEdge {
+  int32_t e0, colStep, rowStep;
+};
+
+inline void SmallEdges(const Box& b, const int64_t X[3], const int64_t Y[3], SmallEdge edge[3]) {
+  for (int k = 0; k < 3; ++k) {
+    const int i = k, j = (k + 1) % 3;
+    const int64_t dX = X[j] - X[i], dY = Y[j] - Y[i];
+    const bool topLeft = (dY == 0 && dX > 0) || dY < 0;
+    const int64_t e0 = dX * (int64_t{b.row0} * kSubPixel + kHalfSubPixel - Y[i]) -
+                       dY * (int64_t{b.col0} * kSubPixel + kHalfSubPixel - X[i]) -
+                       (topLeft ? 0 : 1);
+    edge[k] = {static_cast<int32_t>(e0), static_cast<int32_t>(-kSubPixel * dY),
+               static_cast<int32_t>(kSubPixel * dX)};
+  }
+}
+
+// The depth of row py's first covered pixel x0, as the row walk makes it.
+[[gnu::always_inline]] inline float RowDepth(const Setup& s, int x0, int py) {
+  const float fx = x0 + 0.5f - s.originX, fy = py + 0.5f - s.originY;
+  return s.z0 + s.dzdx * fx + s.dzdy * fy;
 }
 
 // G groups of four columns from the box's first. Columns past its last get a set sign bit in
@@ -819,63 +925,128 @@ template <int G>
 void FlatOpaqueSmallOf(const Target& t, const Setup& s, const Box& b, const int64_t X[3],
                        const int64_t Y[3]) {
   const int wx = b.col0;
-  const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
-  __m128i e[3][G], rowStep[3], outside[G];
+  SmallEdge edge[3];
+  SmallEdges(b, X, Y, edge);
+  __m128i e[3], rowStep[3], groupStep[3];
   for (int k = 0; k < 3; ++k) {
-    const int i = k, j = (k + 1) % 3;
-    const int64_t dX = X[j] - X[i], dY = Y[j] - Y[i];
-    const bool topLeft = (dY == 0 && dX > 0) || dY < 0;
-    const int64_t e0 = dX * (int64_t{b.row0} * kSubPixel + kHalfSubPixel - Y[i]) -
-                       dY * (int64_t{wx} * kSubPixel + kHalfSubPixel - X[i]) - (topLeft ? 0 : 1);
-    const int32_t colStep = static_cast<int32_t>(-kSubPixel * dY);
-    __m128i v = _mm_add_epi32(_mm_set1_epi32(static_cast<int32_t>(e0)),
-                              _mm_setr_epi32(0, colStep, 2 * colStep, 3 * colStep));
-    const __m128i groupStep = _mm_set1_epi32(4 * colStep);
-    for (int g = 0; g < G; ++g, v = _mm_add_epi32(v, groupStep)) e[k][g] = v;
-    rowStep[k] = _mm_set1_epi32(static_cast<int32_t>(kSubPixel * dX));
+    const int32_t c = edge[k].colStep;
+    e[k] = _mm_add_epi32(_mm_set1_epi32(edge[k].e0), _mm_setr_epi32(0, c, 2 * c, 3 * c));
+    rowStep[k] = _mm_set1_epi32(edge[k].rowStep);
+    groupStep[k] = _mm_set1_epi32(4 * c);
   }
-  for (int g = 0; g < G; ++g)
-    outside[g] =
-        _mm_cmpgt_epi32(_mm_add_epi32(lanes, _mm_set1_epi32(wx + 4 * g)), _mm_set1_epi32(b.col1));
+  const __m128i outside =
+      _mm_cmpgt_epi32(_mm_add_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(wx + 4 * (G - 1))),
+                      _mm_set1_epi32(b.col1));
   const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u | s.rgb));
-  const __m128 vdz = _mm_set1_ps(s.dzdx), four = _mm_set1_ps(4);
-  for (int py = b.row0; py <= b.row1; ++py) {
-    // A column is covered when all three functions are >= 0: the sign of their OR.
-    unsigned uncovered = 0;
+  const __m128 vdz = _mm_set1_ps(s.dzdx), lanes = _mm_setr_ps(0, 1, 2, 3);
+  uint32_t* prow = t.pixels + static_cast<size_t>(b.row0) * t.pitch + wx;
+  float* drow = t.depth + static_cast<size_t>(b.row0) * t.depthPitch + wx;
+  for (int py = b.row0; py <= b.row1; ++py, prow += t.pitch, drow += t.depthPitch) {
+    __m128i a0 = e[0], a1 = e[1], a2 = e[2];
+    for (int k = 0; k < 3; ++k) e[k] = _mm_add_epi32(e[k], rowStep[k]);
+    // A column is covered when all three functions are >= 0: the sign of their OR. A row's
+    // covered columns are one run, so the groups after it are not looked at.
+    int first = -1;
+    __m128 vz = _mm_setzero_ps();
     for (int g = 0; g < G; ++g) {
-      const __m128i any =
-          _mm_or_si128(_mm_or_si128(e[0][g], e[1][g]), _mm_or_si128(e[2][g], outside[g]));
-      uncovered |= static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(any))) << (4 * g);
-      for (int k = 0; k < 3; ++k) e[k][g] = _mm_add_epi32(e[k][g], rowStep[k]);
+      __m128i any = _mm_or_si128(_mm_or_si128(a0, a1), a2);
+      if (g == G - 1) any = _mm_or_si128(any, outside);
+      const int uncovered = _mm_movemask_ps(_mm_castsi128_ps(any));
+      if (uncovered != 15) {
+        if (first < 0) {
+          first = 4 * g + __builtin_ctz(~uncovered);
+          vz = _mm_set1_ps(RowDepth(s, wx + first, py));
+        }
+        // Depths z + dz * (x - x0): the lanes' x - x0 are small whole numbers, exact.
+        const __m128 idx = _mm_add_ps(lanes, _mm_set1_ps(static_cast<float>(4 * g - first)));
+        const __m128 zz = _mm_add_ps(vz, _mm_mul_ps(vdz, idx));
+        const __m128 old = _mm_loadu_ps(drow + 4 * g);
+        const __m128i m =
+            _mm_andnot_si128(_mm_srai_epi32(any, 31), _mm_castps_si128(_mm_cmplt_ps(zz, old)));
+        __m128i* out = reinterpret_cast<__m128i*>(prow + 4 * g);
+        _mm_storeu_si128(
+            out, _mm_or_si128(_mm_and_si128(m, opaque), _mm_andnot_si128(m, _mm_loadu_si128(out))));
+        _mm_storeu_ps(drow + 4 * g, _mm_or_ps(_mm_and_ps(_mm_castsi128_ps(m), zz),
+                                              _mm_andnot_ps(_mm_castsi128_ps(m), old)));
+      } else if (first >= 0) {
+        break;
+      }
+      a0 = _mm_add_epi32(a0, groupStep[0]);
+      a1 = _mm_add_epi32(a1, groupStep[1]);
+      a2 = _mm_add_epi32(a2, groupStep[2]);
     }
-    unsigned mask = ~uncovered & ((1u << (4 * G)) - 1);
-    if (mask == 0) continue;
-    const int first = __builtin_ctz(mask);
-    const int x0 = wx + first;
-    const float fx = x0 + 0.5f - s.originX, fy = py + 0.5f - s.originY;
-    const __m128 vz = _mm_set1_ps(s.z0 + s.dzdx * fx + s.dzdy * fy);
-    uint32_t* prow = t.pixels + static_cast<size_t>(py) * t.pitch + x0;
-    float* drow = t.depth + static_cast<size_t>(py) * t.depthPitch + x0;
-    // Depths z + dz * (x - x0) in single precision, as the row walk's spans make them.
-    __m128 idx = _mm_setr_ps(0, 1, 2, 3);
-    for (mask >>= first; mask != 0; mask >>= 4, prow += 4, drow += 4) {
-      const __m128i inside =
-          _mm_load_si128(reinterpret_cast<const __m128i*>(kLaneMasks[mask & 15]));
-      const __m128 zz = _mm_add_ps(vz, _mm_mul_ps(vdz, idx));
-      idx = _mm_add_ps(idx, four);
-      const __m128 old = _mm_loadu_ps(drow);
-      const __m128i m = _mm_and_si128(inside, _mm_castps_si128(_mm_cmplt_ps(zz, old)));
-      const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prow));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(prow),
-                       _mm_or_si128(_mm_and_si128(m, opaque), _mm_andnot_si128(m, px)));
-      _mm_storeu_ps(drow, _mm_or_ps(_mm_and_ps(_mm_castsi128_ps(m), zz),
-                                    _mm_andnot_ps(_mm_castsi128_ps(m), old)));
+  }
+}
+
+// The same with eight columns to a register (AVX2, no fused multiply-add: the same products
+// and sums as the four-lane kernel, so the same bits).
+template <int G>
+__attribute__((target("avx2"))) void FlatOpaqueSmallOf8(const Target& t, const Setup& s,
+                                                        const Box& b, const int64_t X[3],
+                                                        const int64_t Y[3]) {
+  const int wx = b.col0;
+  SmallEdge edge[3];
+  SmallEdges(b, X, Y, edge);
+  const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i e[3], rowStep[3], groupStep[3];
+  for (int k = 0; k < 3; ++k) {
+    e[k] = _mm256_add_epi32(_mm256_set1_epi32(edge[k].e0),
+                            _mm256_mullo_epi32(steps, _mm256_set1_epi32(edge[k].colStep)));
+    rowStep[k] = _mm256_set1_epi32(edge[k].rowStep);
+    groupStep[k] = _mm256_set1_epi32(8 * edge[k].colStep);
+  }
+  const __m256i outside = _mm256_cmpgt_epi32(
+      _mm256_add_epi32(steps, _mm256_set1_epi32(wx + 8 * (G - 1))), _mm256_set1_epi32(b.col1));
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u | s.rgb));
+  const __m256 vdz = _mm256_set1_ps(s.dzdx), lanes = _mm256_cvtepi32_ps(steps);
+  uint32_t* prow = t.pixels + static_cast<size_t>(b.row0) * t.pitch + wx;
+  float* drow = t.depth + static_cast<size_t>(b.row0) * t.depthPitch + wx;
+  for (int py = b.row0; py <= b.row1; ++py, prow += t.pitch, drow += t.depthPitch) {
+    __m256i a0 = e[0], a1 = e[1], a2 = e[2];
+    for (int k = 0; k < 3; ++k) e[k] = _mm256_add_epi32(e[k], rowStep[k]);
+    int first = -1;
+    __m256 vz = _mm256_setzero_ps();
+    for (int g = 0; g < G; ++g) {
+      __m256i any = _mm256_or_si256(_mm256_or_si256(a0, a1), a2);
+      if (g == G - 1) any = _mm256_or_si256(any, outside);
+      const int uncovered = _mm256_movemask_ps(_mm256_castsi256_ps(any));
+      if (uncovered != 255) {
+        if (first < 0) {
+          first = 8 * g + __builtin_ctz(~uncovered);
+          vz = _mm256_set1_ps(RowDepth(s, wx + first, py));
+        }
+        const __m256 idx = _mm256_add_ps(lanes, _mm256_set1_ps(static_cast<float>(8 * g - first)));
+        const __m256 zz = _mm256_add_ps(vz, _mm256_mul_ps(vdz, idx));
+        const __m256 old = _mm256_loadu_ps(drow + 8 * g);
+        const __m256i m = _mm256_andnot_si256(
+            _mm256_srai_epi32(any, 31), _mm256_castps_si256(_mm256_cmp_ps(zz, old, _CMP_LT_OQ)));
+        __m256i* out = reinterpret_cast<__m256i*>(prow + 8 * g);
+        _mm256_storeu_si256(out, _mm256_blendv_epi8(_mm256_loadu_si256(out), opaque, m));
+        _mm256_storeu_ps(drow + 8 * g, _mm256_blendv_ps(old, zz, _mm256_castsi256_ps(m)));
+      } else if (first >= 0) {
+        break;
+      }
+      a0 = _mm256_add_epi32(a0, groupStep[0]);
+      a1 = _mm256_add_epi32(a1, groupStep[1]);
+      a2 = _mm256_add_epi32(a2, groupStep[2]);
     }
   }
 }
 
 void FlatOpaqueSmall(const Target& t, const Setup& s, const Box& b, const int64_t X[3],
                      const int64_t Y[3]) {
+  if (EightLanes() && b.col1 + 8 <= t.width) {
+    switch ((b.col1 - b.col0) / 8) {
+      case 0:
+        return FlatOpaqueSmallOf8<1>(t, s, b, X, Y);
+      case 1:
+        return FlatOpaqueSmallOf8<2>(t, s, b, X, Y);
+      case 2:
+        return FlatOpaqueSmallOf8<3>(t, s, b, X, Y);
+      default:
+        return FlatOpaqueSmallOf8<4>(t, s, b, X, Y);
+    }
+  }
   switch ((b.col1 - b.col0) / 4) {
     case 0:
       return FlatOpaqueSmallOf<1>(t, s, b, X, Y);
@@ -1385,6 +1556,7 @@ void DrawMesh(FrameBuffer& fb, const Mesh& mesh, const std::vector<Vector3>& ver
 }
 
 void SetSpanFill(SpanFill fill) { gSpanFill = fill; }
+void SetSpanVector(SpanVector vector) { gSpanVector = vector; }
 
 Vector3 ProjectToScreen(Vector3 point, const Matrix4x4& view, const Matrix4x4& proj, int width,
                         int height) {

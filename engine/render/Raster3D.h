@@ -53,6 +53,12 @@ void DrawMesh(FrameBuffer& fb, const Mesh& mesh, const std::vector<Vector3>& ver
 enum class SpanFill { Wide, Reference };
 void SetSpanFill(SpanFill fill);
 
+// The registers the wide path's small-triangle kernels use: the widest the processor has
+// (eight lanes where it runs AVX2, asked at run time; the default) or four lanes (SSE2)
+// everywhere. Both give the reference's bits; tests draw with each.
+enum class SpanVector { Widest, FourLanes };
+void SetSpanVector(SpanVector vector);
+
 // Where a world point lands on a width x height screen (pixel units, y down, pixel centres at
 // .5). z is the point's view-space depth: negative or zero means behind the camera, and x/y are
 // then meaningless.

@@ -39,9 +39,10 @@ Material3D Unlit(Color c) {
   return m;
 }
 
-// Draws a scene with the reference span fill, then with the wide one: both must leave the same
+// Draws a scene with the reference span fill, then with the wide one in four-lane registers and
+// in the widest the processor has (eight lanes with AVX2): each must leave the reference's
 // pixels and depths to the bit. `draw` clears the frame and draws the scene. The reference
-// frame goes to `reference` when asked for; the frame buffer keeps the wide one.
+// frame goes to `reference` when asked for; the frame buffer keeps the last wide one.
 void ExpectWideMatchesReference(const std::vector<uint32_t>& pixels, const FrameBuffer& fb,
                                 int width, const std::function<void()>& draw,
                                 std::vector<uint32_t>* reference = nullptr) {
@@ -52,11 +53,15 @@ void ExpectWideMatchesReference(const std::vector<uint32_t>& pixels, const Frame
   };
   const auto ref = frame(SpanFill::Reference);
   if (reference) *reference = ref.first;
-  const auto wide = frame(SpanFill::Wide);
-  const int n = static_cast<int>(pixels.size());
-  for (int i = 0; i < n; ++i) {
-    ASSERT_EQ(wide.first[i], ref.first[i]) << "pixel " << i % width << "," << i / width;
-    ASSERT_EQ(wide.second[i], ref.second[i]) << "depth " << i % width << "," << i / width;
+  for (SpanVector vector : {SpanVector::FourLanes, SpanVector::Widest}) {
+    SCOPED_TRACE(vector == SpanVector::FourLanes ? "four lanes" : "widest registers");
+    SetSpanVector(vector);
+    const auto wide = frame(SpanFill::Wide);
+    const int n = static_cast<int>(pixels.size());
+    for (int i = 0; i < n; ++i) {
+      ASSERT_EQ(wide.first[i], ref.first[i]) << "pixel " << i % width << "," << i / width;
+      ASSERT_EQ(wide.second[i], ref.second[i]) << "depth " << i % width << "," << i / width;
+    }
   }
 }
 
@@ -488,13 +493,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SmallTriangles{"Tiny", 3, 0, false, {0, 0}, {72, 300}, {}},
         SmallTriangles{"AroundTheBoxLimit", 17, 0, false, {0, 0}, {72, 300}, {}},
+        // Boxes of 16 to 32 columns: the eight-lane kernels' own limit.
+        SmallTriangles{"AroundTheWideBoxLimit", 34, 0, false, {0, 0}, {72, 300}, {}},
         SmallTriangles{"OnPixelCentresAndEdges", 6, 0, true, {0, 0}, {72, 300}, {}},
+        SmallTriangles{"MediumOnPixelCentresAndEdges", 22, 0, true, {0, 0}, {72, 300}, {}},
         SmallTriangles{"Slivers", 40, 0.6f, false, {0, 0}, {72, 300}, {}},
         SmallTriangles{"TallSlivers", 300, 3, false, {0, 0}, {72, 300}, {}},
-        // The last columns and rows: spans written four pixels at a time must stay inside.
+        // The last columns and rows: columns written a register at a time must stay inside.
         SmallTriangles{"AtTheRightEdge", 8, 0, false, {62, 0}, {76, 300}, {}},
+        SmallTriangles{"MediumAtTheRightEdge", 24, 0, false, {50, 0}, {80, 300}, {}},
         SmallTriangles{"AtTheLastRow", 8, 0, false, {50, 292}, {76, 304}, {}},
-        SmallTriangles{"InAViewport", 7, 0, false, {0, 0}, {72, 300}, {13, 9, 37, 260}}),
+        SmallTriangles{"InAViewport", 7, 0, false, {0, 0}, {72, 300}, {13, 9, 37, 260}},
+        SmallTriangles{"MediumInAViewport", 20, 0, false, {0, 0}, {72, 300}, {13, 9, 37, 260}}),
     [](const auto& info) { return info.param.label; });
 
 TEST_F(Raster3DTest, TransparentSurfacesBlendAndLeaveDepthAlone) {
