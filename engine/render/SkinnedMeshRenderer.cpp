@@ -1,16 +1,78 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 
+#include "engine/core/RunState.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/HiddenBound.h"
 #include "engine/render/Raster3D.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <cstddef>
+#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 namespace eng {
+
+namespace {
+bool gLeaveOutHidden = true;
+[[maybe_unused]] const bool kLeaveOutHiddenKept =
+    RunState::Keep(gLeaveOutHidden, "SkinnedMeshRenderer::leaveOutHidden");
+}  // namespace
+
+void SkinnedMeshRenderer::SetLeaveOutHidden(bool on) { gLeaveOutHidden = on; }
+
+namespace {
+
+// Whether every vertex is on the same bone and wholly: weight1 zero and weight0 a positive,
+// finite float above Skin's least weight sum make Skin's normalised weights exactly 1 and 0, so
+// the vertex is that bone's matrix times its rest position and nothing else. Anything else (two
+// bones, weights Skin rescales, a vertex on bone 1 with weight0 zero) counts as not rigid.
+bool WhollyOnOneBone(const std::vector<BoneWeight>& weights, int& bone) {
+  static_assert(sizeof(BoneWeight) == 16 && offsetof(BoneWeight, weight0) == 8 &&
+                    offsetof(BoneWeight, weight1) == 12,
+                "a weight is four 32-bit lanes: bone0, bone1, weight0, weight1");
+  if (weights.empty()) return false;
+  bone = weights.front().boneIndex0;
+  const size_t n = weights.size();
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Lane by lane over all of them, with no branch but one per block: bone0 equal to the
+  // first's; the least and greatest weight0, the greatest weight1 without its sign, and whether
+  // either weight was NaN (bone indices are not floats: their lanes are masked out).
+  const __m128 noSign = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0x7FFFFFFF));
+  const __m128i same = _mm_set1_epi32(bone);
+  const auto* w = reinterpret_cast<const float*>(weights.data());
+  __m128 lo = _mm_set1_ps(INFINITY), hi = _mm_set1_ps(-INFINITY), nan = _mm_setzero_ps();
+  __m128i eq = _mm_set1_epi32(-1);
+  while (i < n) {
+    for (const size_t end = std::min(n, i + 64); i < end; ++i) {
+      const __m128 v = _mm_loadu_ps(w + 4 * i);
+      lo = _mm_min_ps(lo, v);
+      hi = _mm_max_ps(hi, _mm_and_ps(v, noSign));
+      nan = _mm_or_ps(nan, _mm_cmpunord_ps(v, v));
+      eq = _mm_and_si128(eq, _mm_cmpeq_epi32(_mm_castps_si128(v), same));
+    }
+    if ((_mm_movemask_epi8(eq) & 0xF) != 0xF) return false;
+  }
+  alignas(16) float l[4], h[4];
+  _mm_store_ps(l, lo);
+  _mm_store_ps(h, hi);
+  return !(_mm_movemask_ps(nan) & 0xC) && l[2] > 1e-6f && h[2] <= FLT_MAX && h[3] == 0;
+#else
+  for (; i < n; ++i) {
+    const BoneWeight& v = weights[i];
+    if (!(v.boneIndex0 == bone && v.weight1 == 0 && v.weight0 > 1e-6f && v.weight0 <= FLT_MAX))
+      return false;
+  }
+  return true;
+#endif
+}
+
+}  // namespace
 
 void SkinnedMeshRenderer::SetBindPosesFromCurrent() {
   Matrix4x4 self = transform()->localToWorldMatrix();
@@ -84,9 +146,8 @@ bool SkinnedMeshRenderer::SkinPositionsWide(std::vector<Vector3>& vertices,
 #endif
 }
 
-void SkinnedMeshRenderer::Skin(std::vector<Vector3>& vertices,
-                               std::vector<Vector3>* normals) const {
-  Matrix4x4 self = transform()->localToWorldMatrix();
+const std::vector<Matrix4x4>& SkinnedMeshRenderer::SkinMatrices(Matrix4x4& self) const {
+  self = transform()->localToWorldMatrix();
   // One skinning matrix per bone; a missing bone or bind pose leaves its vertices rigid.
   static std::vector<Matrix4x4> skin, world;
   skin.assign(bones.size(), self);
@@ -107,6 +168,13 @@ void SkinnedMeshRenderer::Skin(std::vector<Vector3>& vertices,
               : b->localToWorldMatrix();
     if (i < bindposes.size()) skin[i] = world[i] * bindposes[i];
   }
+  return skin;
+}
+
+void SkinnedMeshRenderer::Skin(std::vector<Vector3>& vertices,
+                               std::vector<Vector3>* normals) const {
+  Matrix4x4 self;
+  const std::vector<Matrix4x4>& skin = SkinMatrices(self);
   bool weighted = boneWeights.size() == vertices.size() && !skin.empty();
   if (weighted && !normals && SkinPositionsWide(vertices, skin, self)) return;
   auto matrixOf = [&](int bone) -> const Matrix4x4& {
@@ -183,12 +251,40 @@ void SkinnedMeshRenderer::DrawWorld(const Camera& cam) {
   // shading): flat faces take their own normal. The rest of the mesh is drawn as it is.
   const bool normals =
       !mat.flatShading && !mat.unlit && sharedMesh->normals.size() == sharedMesh->vertices.size();
+  const Matrix4x4 view = cam.worldToCameraMatrix(), proj = cam.projectionMatrix();
+  FrameBuffer& fb = Graphics::frameBuffer();
+  // Wholly under a face drawn later, whatever it draws is painted over: neither posed nor
+  // projected. The bound is taken from the rest vertices as they are now (the deformers move
+  // them in place between frames), through the one placement they all follow.
+  if (gLeaveOutHidden && Graphics::Occluded(fb)) {
+    Matrix4x4 placed;
+    if (RigidPlacement(placed) &&
+        PointsHidden(fb, sharedMesh->vertices, placed, proj * view * Matrix4x4::Identity())) {
+      ++leftOut_;
+      return;
+    }
+  }
   posed_ = sharedMesh->vertices;
   if (normals) posedNormals_ = sharedMesh->normals;
   Skin(posed_, normals ? &posedNormals_ : nullptr);
-  DrawMesh(Graphics::frameBuffer(), *sharedMesh, posed_, normals ? &posedNormals_ : nullptr,
-           Matrix4x4::Identity(), cam.worldToCameraMatrix(), cam.projectionMatrix(), mat,
-           Graphics::KeyLight());
+  DrawMesh(fb, *sharedMesh, posed_, normals ? &posedNormals_ : nullptr, Matrix4x4::Identity(), view,
+           proj, mat, Graphics::KeyLight());
+}
+
+// Skin's placement of every vertex is one matrix when no vertex is weighted (the renderer's
+// own), or when each is wholly on the same bone (WhollyOnOneBone).
+bool SkinnedMeshRenderer::RigidPlacement(Matrix4x4& placed) const {
+  if (boneWeights.size() != sharedMesh->vertices.size() || bones.empty()) {
+    placed = transform()->localToWorldMatrix();
+    return true;
+  }
+  int bone;
+  if (!WhollyOnOneBone(boneWeights, bone)) return false;
+  Matrix4x4 self;
+  const std::vector<Matrix4x4>& skin = SkinMatrices(self);
+  placed =
+      bone >= 0 && bone < static_cast<int>(skin.size()) ? skin[static_cast<size_t>(bone)] : self;
+  return true;
 }
 
 }  // namespace eng

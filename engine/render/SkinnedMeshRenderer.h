@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -52,9 +53,22 @@ class SkinnedMeshRenderer : public Component, public WorldDrawable, public Color
   bool transparent() const override;
   void DrawWorld(const Camera& cam) override;
 
+  // A mesh whose every vertex follows one placement (one bone, wholly, or none at all) and that
+  // lands wholly under an opaque face drawn later (PointsHidden) is left out before it is posed:
+  // on (the default), or off, posing and handing everything to the rasteriser, the reference.
+  static void SetLeaveOutHidden(bool on);
+  // How many of this renderer's draws were left out so (for tests).
+  int64_t leftOut() const { return leftOut_; }
+
  private:
   // The posed mesh in world space.
   void Pose(Mesh& out) const;
+  // Per bone its skinning matrix (the bone's world matrix times its bind pose; the renderer's
+  // own, self, for a missing bone or bind pose), into storage kept between calls.
+  const std::vector<Matrix4x4>& SkinMatrices(Matrix4x4& self) const;
+  // The one placement every vertex follows, into placed; false when they do not all follow
+  // the same one.
+  bool RigidPlacement(Matrix4x4& placed) const;
   // Moves rest positions (and normals, when given) to the current pose in world space.
   void Skin(std::vector<Vector3>& vertices, std::vector<Vector3>* normals) const;
   // Skin's weighted positions a vertex to a register, when every matrix is affine.
@@ -63,6 +77,7 @@ class SkinnedMeshRenderer : public Component, public WorldDrawable, public Color
   std::shared_ptr<Material> instance_;
   // The drawn pose, kept so posing every frame allocates nothing.
   std::vector<Vector3> posed_, posedNormals_;
+  int64_t leftOut_ = 0;
 };
 
 }  // namespace eng
