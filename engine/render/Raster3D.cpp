@@ -1206,10 +1206,10 @@ inline bool SameRgb(const Color& a, const Color& b, const Color& c) {
 // The pixel centres a mesh can cover, [x0, x1) x [y0, y1) inside the viewport: the box of its
 // snapped vertices (each triangle covers pixel centres inside its corners' box). Left as the
 // viewport when some vertex needs clipping.
-void MeshBox(const Target& t, const std::vector<uint32_t>& codes,
+void MeshBox(const Target& t, size_t n, const std::vector<uint32_t>& codes,
              const std::vector<ScreenVert>& screen, int& x0, int& y0, int& x1, int& y1) {
   int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN;
-  for (size_t i = 0; i < codes.size(); ++i) {
+  for (size_t i = 0; i < n; ++i) {
     if (codes[i] & (kClipBits | kInvalid)) return;
     minX = std::min(minX, screen[i].X), maxX = std::max(maxX, screen[i].X);
     minY = std::min(minY, screen[i].Y), maxY = std::max(maxY, screen[i].Y);
@@ -1220,7 +1220,14 @@ void MeshBox(const Target& t, const std::vector<uint32_t>& codes,
   y1 = static_cast<int>(std::min<int64_t>(FloorSub(maxY - kHalfSubPixel) + 1, t.clipY1));
 }
 
-// Reused between draws so a frame allocates nothing once the buffers have grown.
+// Reused between draws so a frame allocates nothing once the buffers have grown. They only
+// grow (a mesh reads the first nv entries, all written before they are read), so a mesh drawn
+// after a smaller one does not pay for filling the difference first.
+template <class T>
+inline void GrowTo(std::vector<T>& v, size_t n) {
+  if (v.size() < n) v.resize(n);
+}
+
 struct Scratch {
   std::vector<Clip4> clip;
   std::vector<uint32_t> codes;
@@ -1366,9 +1373,9 @@ void RasterMesh(FrameBuffer& fb, const Mesh& mesh, const std::vector<Vector3>& v
   if (!std::isfinite(sh.offset.x) || !std::isfinite(sh.offset.y)) sh.offset = {};
 
   Scratch& sc = gScratch;
-  sc.clip.resize(nv);
-  sc.codes.resize(nv);
-  sc.screen.resize(nv);
+  GrowTo(sc.clip, nv);
+  GrowTo(sc.codes, nv);
+  GrowTo(sc.screen, nv);
   const Matrix4x4 mvp = proj * view * model;
   size_t i = ProjectVertices(t, mvp, vertices, sc);
   for (; i < nv; ++i) {
@@ -1381,7 +1388,7 @@ void RasterMesh(FrameBuffer& fb, const Mesh& mesh, const std::vector<Vector3>& v
   if (Graphics::Occluded(fb)) {
     // The faces over the mesh's box (the viewport's when some corner needs clipping).
     int x0 = t.clipX0, y0 = t.clipY0, x1 = t.clipX1, y1 = t.clipY1;
-    MeshBox(t, sc.codes, sc.screen, x0, y0, x1, y1);
+    MeshBox(t, nv, sc.codes, sc.screen, x0, y0, x1, y1);
     if (x0 >= x1 || y0 >= y1) return;  // no pixel centre inside the viewport
     t.faces = Graphics::OccludersOver(x0, y0, x1, y1, t.face, 8);
     t.moreFaces = t.faces == 8;
@@ -1391,7 +1398,7 @@ void RasterMesh(FrameBuffer& fb, const Mesh& mesh, const std::vector<Vector3>& v
   // face is a rectangle): such triangles are dropped before anything else is worked out.
   const bool labelled = t.faces > 0;
   if (labelled) {
-    sc.underFace.resize(nv);
+    GrowTo(sc.underFace, nv);
     for (size_t i = 0; i < nv; ++i) {
       uint8_t f = kNoFace;
       if (!(sc.codes[i] & (kClipBits | kInvalid))) {
@@ -1420,8 +1427,8 @@ void RasterMesh(FrameBuffer& fb, const Mesh& mesh, const std::vector<Vector3>& v
   const bool mirrored = Determinant3(model) < 0;
   if (lit && smooth) {
     const Matrix4x4 inv = model.Inverse();
-    sc.lightFront.resize(nv);
-    if (mat.doubleSided) sc.lightBack.resize(nv);
+    GrowTo(sc.lightFront, nv);
+    if (mat.doubleSided) GrowTo(sc.lightBack, nv);
     for (size_t i = 0; i < nv; ++i) {
       Vector3 n = normals[i];
       Vector3 wn = Vector3{inv.at(0, 0) * n.x + inv.at(1, 0) * n.y + inv.at(2, 0) * n.z,
@@ -1436,7 +1443,7 @@ void RasterMesh(FrameBuffer& fb, const Mesh& mesh, const std::vector<Vector3>& v
   const Matrix4x4 identity;
   const bool inWorld = std::equal(std::begin(model.m), std::end(model.m), std::begin(identity.m));
   if (lit && !smooth && !inWorld) {
-    sc.world.resize(nv);
+    GrowTo(sc.world, nv);
     for (size_t i = 0; i < nv; ++i) sc.world[i] = model.MultiplyPoint(vertices[i]);
   }
   const std::vector<Vector3>& world = inWorld ? vertices : sc.world;
