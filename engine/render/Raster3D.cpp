@@ -402,6 +402,33 @@ __attribute__((target("avx2"))) void FlatOpaqueSpanWide8(uint32_t* prow, float* 
   __m256 idx =
       _mm256_add_ps(_mm256_cvtepi32_ps(steps), _mm256_set1_ps(static_cast<float>(x0 - first)));
   int x = x0;
+  // Sixteen a loop: whole runs of pixels in front (the first surfaces over the cleared depths)
+  // or behind (surfaces drawn behind nearer ones) take one test for both registers.
+  for (; x + 15 <= x1; x += 16) {
+    const __m256 idx1 = _mm256_add_ps(idx, eight);
+    const __m256 zz0 = _mm256_add_ps(vz, _mm256_mul_ps(vdz, idx));
+    const __m256 zz1 = _mm256_add_ps(vz, _mm256_mul_ps(vdz, idx1));
+    idx = _mm256_add_ps(idx1, eight);
+    const __m256 old0 = _mm256_loadu_ps(drow + x), old1 = _mm256_loadu_ps(drow + x + 8);
+    const __m256 nearer0 = _mm256_cmp_ps(zz0, old0, _CMP_LT_OQ);
+    const __m256 nearer1 = _mm256_cmp_ps(zz1, old1, _CMP_LT_OQ);
+    const int mask = _mm256_movemask_ps(nearer0) | _mm256_movemask_ps(nearer1) << 8;
+    if (mask == 0) continue;
+    __m256i* out = reinterpret_cast<__m256i*>(prow + x);
+    if (mask == 0xFFFF) {
+      _mm256_storeu_si256(out, vc);
+      _mm256_storeu_si256(out + 1, vc);
+      _mm256_storeu_ps(drow + x, zz0);
+      _mm256_storeu_ps(drow + x + 8, zz1);
+      continue;
+    }
+    _mm256_storeu_si256(
+        out, _mm256_blendv_epi8(_mm256_loadu_si256(out), vc, _mm256_castps_si256(nearer0)));
+    _mm256_storeu_si256(
+        out + 1, _mm256_blendv_epi8(_mm256_loadu_si256(out + 1), vc, _mm256_castps_si256(nearer1)));
+    _mm256_storeu_ps(drow + x, _mm256_blendv_ps(old0, zz0, nearer0));
+    _mm256_storeu_ps(drow + x + 8, _mm256_blendv_ps(old1, zz1, nearer1));
+  }
   for (; x + 7 <= x1; x += 8, idx = _mm256_add_ps(idx, eight)) {
     const __m256 zz = _mm256_add_ps(vz, _mm256_mul_ps(vdz, idx));
     const __m256 old = _mm256_loadu_ps(drow + x);
