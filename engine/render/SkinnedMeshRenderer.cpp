@@ -148,26 +148,13 @@ bool SkinnedMeshRenderer::SkinPositionsWide(std::vector<Vector3>& vertices,
 
 const std::vector<Matrix4x4>& SkinnedMeshRenderer::SkinMatrices(Matrix4x4& self) const {
   self = transform()->localToWorldMatrix();
-  // One skinning matrix per bone; a missing bone or bind pose leaves its vertices rigid.
-  static std::vector<Matrix4x4> skin, world;
+  // One skinning matrix per bone; a missing bone or bind pose leaves its vertices rigid. A
+  // bone's world matrix is the one its transform keeps (made once per move, up the chain, and
+  // shared by every mesh on the same bones: a fighter's torso, hands and head).
+  static std::vector<Matrix4x4> skin;
   skin.assign(bones.size(), self);
-  // Each bone's world matrix once: a bone whose parent is an earlier bone takes the parent's
-  // times its own local one, the very product localToWorldMatrix makes up the whole chain.
-  world.resize(bones.size());
-  for (size_t i = 0; i < bones.size(); ++i) {
-    const Transform* b = bones[i];
-    if (!b) continue;
-    size_t p = i;
-    for (size_t j = i; j-- > 0;)
-      if (bones[j] && bones[j] == b->parent()) {
-        p = j;
-        break;
-      }
-    world[i] =
-        p < i ? world[p] * Matrix4x4::TRS(b->localPosition(), b->localRotation(), b->localScale())
-              : b->localToWorldMatrix();
-    if (i < bindposes.size()) skin[i] = world[i] * bindposes[i];
-  }
+  for (size_t i = 0; i < bones.size() && i < bindposes.size(); ++i)
+    if (bones[i]) skin[i] = bones[i]->localToWorldMatrix() * bindposes[i];
   return skin;
 }
 
