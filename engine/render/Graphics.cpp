@@ -30,7 +30,7 @@
 #include <vector>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace eng {
@@ -1689,6 +1689,49 @@ constexpr bool VeilScaleExact() {
 }
 static_assert(VeilScaleExact(), "one high multiply divides every byte product by 255");
 
+#if defined(__SSE2__)
+// A translucent fill's groups of pixels from px on: each channel d becomes d x scale >> 16
+// (d x (255 - a) / 255, see VeilScale) plus the premultiplied colour's byte, in 16-bit lanes.
+// Returns the first pixel left, fewer than a group from end.
+uint32_t* VeilGroupsOf4(uint32_t* px, uint32_t* end, uint32_t scale, uint32_t add) {
+  const __m128i vscale = _mm_set1_epi16(static_cast<short>(scale)), zero = _mm_setzero_si128();
+  const __m128i vadd = _mm_set1_epi32(static_cast<int>(add));
+  auto scaled = [&](__m128i d) {
+    const __m128i lo = _mm_mulhi_epu16(_mm_unpacklo_epi8(d, zero), vscale);
+    const __m128i hi = _mm_mulhi_epu16(_mm_unpackhi_epi8(d, zero), vscale);
+    return _mm_add_epi8(_mm_packus_epi16(lo, hi), vadd);
+  };
+  for (; end - px >= 8; px += 8) {
+    const __m128i d0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
+    const __m128i d1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(px), scaled(d0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(px + 4), scaled(d1));
+  }
+  for (; end - px >= 4; px += 4)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(px),
+                     scaled(_mm_loadu_si128(reinterpret_cast<const __m128i*>(px))));
+  return px;
+}
+
+// The same, sixteen pixels a loop in AVX2 registers: the unpacks and the pack work within each
+// 128-bit half, so every pixel keeps its place and its value.
+__attribute__((target("avx2"))) uint32_t* VeilGroupsOf16(uint32_t* px, uint32_t* end,
+                                                         uint32_t scale, uint32_t add) {
+  const __m256i vscale = _mm256_set1_epi16(static_cast<short>(scale));
+  const __m256i zero = _mm256_setzero_si256(), vadd = _mm256_set1_epi32(static_cast<int>(add));
+  for (; end - px >= 16; px += 16) {
+    for (int half = 0; half < 16; half += 8) {
+      const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(px + half));
+      const __m256i lo = _mm256_mulhi_epu16(_mm256_unpacklo_epi8(d, zero), vscale);
+      const __m256i hi = _mm256_mulhi_epu16(_mm256_unpackhi_epi8(d, zero), vscale);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(px + half),
+                          _mm256_add_epi8(_mm256_packus_epi16(lo, hi), vadd));
+    }
+  }
+  return px;
+}
+#endif
+
 // Fills pixel rectangles straight into the frame, clipped, with the same result as the
 // renderer's blended fill (colour premultiplied, then dst × (255 − a) / 255 added), but without
 // its per-pixel overhead: a full-screen veil costs a fraction of a millisecond.
@@ -1712,6 +1755,7 @@ void FillFrameRects(const SDL_Rect* rects, int n, Color c) {
   const uint32_t addRB = (pr << 16) | pb, addAG = (a << 16) | pg;
   const uint32_t solid = (255u << 24) | (uint32_t{k.r} << 16) | (uint32_t{k.g} << 8) | k.b;
   [[maybe_unused]] const uint32_t scale = VeilScale(inv);
+  [[maybe_unused]] const uint32_t add = (a << 24) | (pr << 16) | (pg << 8) | pb;
   // One rectangle inside the clip; pixels under an occluder still to come are left out.
   auto fill = [&](const SDL_Rect& r) {
     for (int y = r.y; y < r.y + r.h; ++y) {
@@ -1725,22 +1769,8 @@ void FillFrameRects(const SDL_Rect* rects, int n, Color c) {
       // two channels go at a time for the ends of rows. In 16-bit lanes, eight pixels at a time,
       // d x inv / 255 is one high multiply by `scale` (see VeilScale).
 #if defined(__SSE2__)
-      const __m128i vscale = _mm_set1_epi16(static_cast<short>(scale)), zero = _mm_setzero_si128();
-      const __m128i add = _mm_set1_epi32(static_cast<int>((a << 24) | (pr << 16) | (pg << 8) | pb));
-      auto scaled = [&](__m128i d) {
-        const __m128i lo = _mm_mulhi_epu16(_mm_unpacklo_epi8(d, zero), vscale);
-        const __m128i hi = _mm_mulhi_epu16(_mm_unpackhi_epi8(d, zero), vscale);
-        return _mm_add_epi8(_mm_packus_epi16(lo, hi), add);
-      };
-      for (; end - px >= 8; px += 8) {
-        const __m128i d0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
-        const __m128i d1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + 4));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(px), scaled(d0));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(px + 4), scaled(d1));
-      }
-      for (; end - px >= 4; px += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(px),
-                         scaled(_mm_loadu_si128(reinterpret_cast<const __m128i*>(px))));
+      if (UseEightLanes()) px = VeilGroupsOf16(px, end, scale, add);
+      px = VeilGroupsOf4(px, end, scale, add);
 #endif
       for (; px != end; ++px) {
         const uint32_t d = *px;

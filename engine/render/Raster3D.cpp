@@ -1592,6 +1592,14 @@ void DrawMesh(FrameBuffer& fb, const Mesh& mesh, const std::vector<Vector3>& ver
 void SetSpanFill(SpanFill fill) { gSpanFill = fill; }
 void SetSpanVector(SpanVector vector) { gSpanVector = vector; }
 
+bool UseEightLanes() {
+#if defined(__SSE2__)
+  return EightLanes();
+#else
+  return false;
+#endif
+}
+
 Vector3 ProjectToScreen(Vector3 point, const Matrix4x4& view, const Matrix4x4& proj, int width,
                         int height) {
   const Vector3 v = view.MultiplyPoint(point);

@@ -58,6 +58,9 @@ void SetSpanFill(SpanFill fill);
 // everywhere. Both give the reference's bits; tests draw with each.
 enum class SpanVector { Widest, FourLanes };
 void SetSpanVector(SpanVector vector);
+// Whether eight-lane kernels run now: the processor has them and SetSpanVector allows them. The
+// frame's translucent fills ask too.
+bool UseEightLanes();
 
 // Where a world point lands on a width x height screen (pixel units, y down, pixel centres at
 // .5). z is the point's view-space depth: negative or zero means behind the camera, and x/y are

@@ -1,6 +1,7 @@
 // The frame: what covers what, cameras' background and culling, pictures that are missing,
 // and text.
 #include "engine/render/Graphics.h"
+#include "engine/render/Raster3D.h"
 
 #include "engine/render/SpriteRenderer.h"
 
@@ -446,7 +447,8 @@ TEST_F(GraphicsTest, ATurnedPartOfAPictureDrawsLikeThatPartAlone) {
 // shape, and shapes cut by the frame's edges.
 // A translucent fill over every value of every channel, at every alpha, takes each channel to
 // d x (255 - a) / 255 + c x a / 255 (alpha: d x (255 - a) / 255 + a), whether the pixel is one
-// of a group of eight, of four or of the row's last few.
+// of a group of sixteen, eight or four or of the row's last few, with eight-lane registers or
+// four.
 TEST_F(GraphicsTest, TranslucentFillsBlendEveryChannelValueByTheirFormula) {
   SDL_Surface* f = Graphics::frame();
   ASSERT_NE(f, nullptr);
@@ -454,32 +456,38 @@ TEST_F(GraphicsTest, TranslucentFillsBlendEveryChannelValueByTheirFormula) {
   auto at = [f](int x, int y) -> uint32_t& {
     return static_cast<uint32_t*>(f->pixels)[y * f->pitch / 4 + x];
   };
-  for (const uint32_t rgb : {0x000000u, 0x25C8FFu}) {
-    for (uint32_t a = 1; a < 255; ++a) {
-      auto under = [a](int x, int y) {
-        const uint32_t i = static_cast<uint32_t>(x - x0 + 7 * (y - y0));
-        return ((i * 5 + a) & 255) << 24 | ((i * 3) & 255) << 16 | ((i + a) & 255) << 8 | (i & 255);
-      };
-      for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x) at(x, y) = under(x, y);
-      auto byte = [](uint32_t v) { return static_cast<float>(v) / 255.0f; };
-      Graphics::FillRect({float(x0), float(y0), float(w), float(h)},
-                         Color(byte(rgb >> 16), byte((rgb >> 8) & 255), byte(rgb & 255), byte(a)));
-      size_t wrong = 0;
-      for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x) {
-          const uint32_t d = under(x, y);
-          uint32_t want = 0;
-          for (int shift : {0, 8, 16, 24}) {
-            const uint32_t c = shift == 24 ? 255 : (rgb >> shift) & 255;
-            const uint32_t v = ((d >> shift) & 255) * (255 - a) / 255 + c * a / 255;
-            want |= (v & 255) << shift;
+  for (const SpanVector lanes : {SpanVector::Widest, SpanVector::FourLanes})
+    for (const uint32_t rgb : {0x000000u, 0x25C8FFu}) {
+      SetSpanVector(lanes);
+      for (uint32_t a = 1; a < 255; ++a) {
+        auto under = [a](int x, int y) {
+          const uint32_t i = static_cast<uint32_t>(x - x0 + 7 * (y - y0));
+          return ((i * 5 + a) & 255) << 24 | ((i * 3) & 255) << 16 | ((i + a) & 255) << 8 |
+                 (i & 255);
+        };
+        for (int y = y0; y < y0 + h; ++y)
+          for (int x = x0; x < x0 + w; ++x) at(x, y) = under(x, y);
+        auto byte = [](uint32_t v) { return static_cast<float>(v) / 255.0f; };
+        Graphics::FillRect(
+            {float(x0), float(y0), float(w), float(h)},
+            Color(byte(rgb >> 16), byte((rgb >> 8) & 255), byte(rgb & 255), byte(a)));
+        size_t wrong = 0;
+        for (int y = y0; y < y0 + h; ++y)
+          for (int x = x0; x < x0 + w; ++x) {
+            const uint32_t d = under(x, y);
+            uint32_t want = 0;
+            for (int shift : {0, 8, 16, 24}) {
+              const uint32_t c = shift == 24 ? 255 : (rgb >> shift) & 255;
+              const uint32_t v = ((d >> shift) & 255) * (255 - a) / 255 + c * a / 255;
+              want |= (v & 255) << shift;
+            }
+            wrong += at(x, y) != want;
           }
-          wrong += at(x, y) != want;
-        }
-      EXPECT_EQ(wrong, 0u) << "alpha " << a << ", colour " << std::hex << rgb;
+        EXPECT_EQ(wrong, 0u) << "alpha " << a << ", colour " << std::hex << rgb
+                             << (lanes == SpanVector::FourLanes ? ", four lanes" : ", widest");
+      }
     }
-  }
+  SetSpanVector(SpanVector::Widest);
 }
 
 TEST_F(GraphicsTest, FillAroundAHoleUnderAnOpaqueShapeChangesNoPixel) {
