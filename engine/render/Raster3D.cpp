@@ -1025,7 +1025,23 @@ __attribute__((target("avx2"))) void FlatOpaqueSmallOf8(const Target& t, const S
   const __m256i outside = _mm256_cmpgt_epi32(
       _mm256_add_epi32(steps, _mm256_set1_epi32(wx + 8 * (G - 1))), _mm256_set1_epi32(b.col1));
   const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u | s.rgb));
-  const __m256 vdz = _mm256_set1_ps(s.dzdx), lanes = _mm256_cvtepi32_ps(steps);
+  const __m256 vdz = _mm256_set1_ps(s.dzdx);
+  // RowDepth's column part, z0 + dz/dx * (x + 0.5 - originX), for every column of the box, made
+  // with the same operations lane by lane; each row adds its own part to its first pixel's.
+  alignas(32) float columnZ[8 * G];
+  for (int g = 0; g < G; ++g) {
+    const __m256 x = _mm256_cvtepi32_ps(_mm256_add_epi32(steps, _mm256_set1_epi32(wx + 8 * g)));
+    const __m256 fx =
+        _mm256_sub_ps(_mm256_add_ps(x, _mm256_set1_ps(0.5f)), _mm256_set1_ps(s.originX));
+    _mm256_store_ps(columnZ + 8 * g, _mm256_add_ps(_mm256_set1_ps(s.z0), _mm256_mul_ps(vdz, fx)));
+  }
+  // dz/dx * k for every k = x - x0 a register can meet, -(8G - 1) .. 8G, at dzAt[8G - 1 + k]:
+  // the same products as the row walk's, looked up instead of made per register.
+  alignas(32) float dzAt[16 * G];
+  for (int h = 0; h < 2 * G; ++h) {
+    const __m256i k = _mm256_add_epi32(steps, _mm256_set1_epi32(8 * h - (8 * G - 1)));
+    _mm256_store_ps(dzAt + 8 * h, _mm256_mul_ps(vdz, _mm256_cvtepi32_ps(k)));
+  }
   uint32_t* prow = t.pixels + static_cast<size_t>(b.row0) * t.pitch + wx;
   float* drow = t.depth + static_cast<size_t>(b.row0) * t.depthPitch + wx;
   for (int py = b.row0; py <= b.row1; ++py, prow += t.pitch, drow += t.depthPitch) {
@@ -1040,10 +1056,10 @@ __attribute__((target("avx2"))) void FlatOpaqueSmallOf8(const Target& t, const S
       if (uncovered != 255) {
         if (first < 0) {
           first = 8 * g + __builtin_ctz(~uncovered);
-          vz = _mm256_set1_ps(RowDepth(s, wx + first, py));
+          const float fy = py + 0.5f - s.originY;
+          vz = _mm256_set1_ps(columnZ[first] + s.dzdy * fy);
         }
-        const __m256 idx = _mm256_add_ps(lanes, _mm256_set1_ps(static_cast<float>(8 * g - first)));
-        const __m256 zz = _mm256_add_ps(vz, _mm256_mul_ps(vdz, idx));
+        const __m256 zz = _mm256_add_ps(vz, _mm256_loadu_ps(dzAt + 8 * G - 1 + 8 * g - first));
         const __m256 old = _mm256_loadu_ps(drow + 8 * g);
         const __m256i m = _mm256_andnot_si256(
             _mm256_srai_epi32(any, 31), _mm256_castps_si256(_mm256_cmp_ps(zz, old, _CMP_LT_OQ)));
