@@ -107,14 +107,7 @@ TEST_P(SpanPath, WideSpansDrawExactlyTheReferencePixels) {
   GetParam().play();
   const std::vector<uint32_t> reference = DrawSpans(eng::SpanFill::Reference);
   const std::vector<uint32_t> wide = DrawSpans(eng::SpanFill::Wide);
-  size_t differ = 0, first = reference.size();
-  for (size_t i = 0; i < reference.size(); ++i)
-    if (reference[i] != wide[i]) {
-      if (!differ) first = i;
-      ++differ;
-    }
-  EXPECT_EQ(differ, 0u) << "first at x " << first % eng::Graphics::kWidth << ", y "
-                        << first / eng::Graphics::kWidth;
+  shots::ExpectSameFrame(reference, wide);
 }
 
 // A duel mid-swing (two players, both picks made), the result of a won match (the stage, its

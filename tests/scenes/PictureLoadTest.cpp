@@ -71,12 +71,7 @@ class PicturePath : public ShellScenario, public ::testing::WithParamInterface<P
 TEST_P(PicturePath, LazyPicturesDrawExactlyThePicturesDecodedAtLoad) {
   const std::vector<uint32_t> atLoad = Shot(false);
   const std::vector<uint32_t> lazy = Shot(true);
-  ASSERT_EQ(atLoad.size(), lazy.size());
-  size_t differ = 0, first = 0;
-  for (size_t i = 0; i < lazy.size(); ++i)
-    if (lazy[i] != atLoad[i] && differ++ == 0) first = i;
-  EXPECT_EQ(differ, 0u) << "first at x " << first % eng::Graphics::kWidth << ", y "
-                        << first / eng::Graphics::kWidth;
+  shots::ExpectSameFrame(atLoad, lazy);
 }
 
 // The main menu's art, the hand game's dyed hands and outcome picture, and the duel's stage

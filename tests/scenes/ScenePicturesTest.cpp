@@ -104,12 +104,7 @@ TEST_P(PreparedTarget, DrawsTheSameScreenWithItsTextsMadeAhead) {
     EXPECT_GT(atFirstDraw.textsMadeAfterHandover, 0);
   }
   EXPECT_EQ(ahead.textsMadeAfterHandover, 0);
-  ASSERT_EQ(atFirstDraw.pixels.size(), ahead.pixels.size());
-  size_t differ = 0, first = 0;
-  for (size_t i = 0; i < ahead.pixels.size(); ++i)
-    if (ahead.pixels[i] != atFirstDraw.pixels[i] && differ++ == 0) first = i;
-  EXPECT_EQ(differ, 0u) << "first at x " << first % eng::Graphics::kWidth << ", y "
-                        << first / eng::Graphics::kWidth;
+  shots::ExpectSameFrame(atFirstDraw.pixels, ahead.pixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, PreparedTarget,

@@ -112,15 +112,8 @@ TEST_P(SkinnedLeftOutTest, LeavesOutOnlyWhatThePanelHides) {
   const uint32_t sky = whole[0].pixels[0];
   for (size_t k = 0; k < whole.size(); ++k) {
     SCOPED_TRACE(testing::Message() << "frame " << k);
-    auto expectSame = [](const auto& want, const auto& got, const char* what) {
-      size_t differ = 0, first = 0;
-      for (size_t i = 0; i < want.size(); ++i)
-        if (want[i] != got[i] && !differ++) first = i;
-      EXPECT_EQ(differ, 0u) << what << ", first at x " << first % Graphics::kWidth << ", y "
-                            << first / Graphics::kWidth;
-    };
-    expectSame(whole[k].pixels, left[k].pixels, "pixels");
-    expectSame(whole[k].depth, left[k].depth, "depths outside the panel");
+    shots::ExpectSameFrame(whole[k].pixels, left[k].pixels, "pixels");
+    shots::ExpectSameFrame(whole[k].depth, left[k].depth, "depths outside the panel");
   }
   // A case meant to show the mesh beside the panel does show it there in its last frame.
   if (GetParam().leftOut < 4) {

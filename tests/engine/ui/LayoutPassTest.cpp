@@ -93,11 +93,7 @@ TEST_P(LayoutPassTest, AFrameShowsEveryChangeMadeBeforeIt) {
   Graphics::RenderFrame();
   const auto fresh = shots::FramePixels();
   ASSERT_NE(before, fresh) << "the change shows in the picture";
-  size_t differ = 0, first = 0;
-  for (size_t i = 0; i < fresh.size(); ++i)
-    if (fresh[i] != kept[i] && !differ++) first = i;
-  EXPECT_EQ(differ, 0u) << "first at x " << first % Graphics::kWidth << ", y "
-                        << first / Graphics::kWidth;
+  shots::ExpectSameFrame(fresh, kept);
 }
 
 Vector3 Plus(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }

@@ -216,15 +216,8 @@ TEST_P(OccluderTest, FacesLeaveOutOnlyWhatTheyPaintOver) {
   const auto whole = Sequence(sc, false);
   for (size_t k = 0; k < whole.size(); ++k) {
     SCOPED_TRACE(testing::Message() << "frame " << k);
-    auto expectSame = [](const auto& want, const auto& got, const char* what) {
-      size_t differ = 0, first = 0;
-      for (size_t i = 0; i < want.size(); ++i)
-        if (want[i] != got[i] && !differ++) first = i;
-      EXPECT_EQ(differ, 0u) << what << ", first at x " << first % Graphics::kWidth << ", y "
-                            << first / Graphics::kWidth;
-    };
-    expectSame(whole[k].pixels, occluded[k].pixels, "pixels");
-    expectSame(whole[k].depth, occluded[k].depth, "depths outside the panels");
+    shots::ExpectSameFrame(whole[k].pixels, occluded[k].pixels, "pixels");
+    shots::ExpectSameFrame(whole[k].depth, occluded[k].depth, "depths outside the panels");
     EXPECT_EQ(occluded[k].probeHidden, GetParam().faceHides);
   }
 }
