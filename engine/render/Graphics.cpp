@@ -1756,6 +1756,7 @@ void FillFrameRects(const SDL_Rect* rects, int n, Color c) {
   const uint32_t solid = (255u << 24) | (uint32_t{k.r} << 16) | (uint32_t{k.g} << 8) | k.b;
   [[maybe_unused]] const uint32_t scale = VeilScale(inv);
   [[maybe_unused]] const uint32_t add = (a << 24) | (pr << 16) | (pg << 8) | pb;
+  [[maybe_unused]] const bool sixteen = UseEightLanes();
   // One rectangle inside the clip; pixels under an occluder still to come are left out.
   auto fill = [&](const SDL_Rect& r) {
     for (int y = r.y; y < r.y + r.h; ++y) {
@@ -1766,10 +1767,10 @@ void FillFrameRects(const SDL_Rect* rects, int n, Color c) {
         continue;
       }
       // (v + 1 + (v >> 8)) >> 8 is v / 255 exactly for every product of two bytes, which lets
-      // two channels go at a time for the ends of rows. In 16-bit lanes, eight pixels at a time,
-      // d x inv / 255 is one high multiply by `scale` (see VeilScale).
+      // two channels go at a time for the ends of rows. In 16-bit lanes, eight pixels at a time
+      // (sixteen with AVX2), d x inv / 255 is one high multiply by `scale` (see VeilScale).
 #if defined(__SSE2__)
-      if (UseEightLanes()) px = VeilGroupsOf16(px, end, scale, add);
+      if (sixteen) px = VeilGroupsOf16(px, end, scale, add);
       px = VeilGroupsOf4(px, end, scale, add);
 #endif
       for (; px != end; ++px) {

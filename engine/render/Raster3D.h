@@ -53,13 +53,13 @@ void DrawMesh(FrameBuffer& fb, const Mesh& mesh, const std::vector<Vector3>& ver
 enum class SpanFill { Wide, Reference };
 void SetSpanFill(SpanFill fill);
 
-// The registers the wide path's small-triangle kernels use: the widest the processor has
-// (eight lanes where it runs AVX2, asked at run time; the default) or four lanes (SSE2)
-// everywhere. Both give the reference's bits; tests draw with each.
+// The registers the wide path's flat kernels (small and medium triangles, flat opaque spans) and
+// the frame's translucent fills use: the widest the processor has (eight lanes where it runs
+// AVX2, asked at run time; the default) or four lanes (SSE2) everywhere. Both give the
+// reference's bits; tests draw with each.
 enum class SpanVector { Widest, FourLanes };
 void SetSpanVector(SpanVector vector);
-// Whether eight-lane kernels run now: the processor has them and SetSpanVector allows them. The
-// frame's translucent fills ask too.
+// Whether eight-lane kernels run now: the processor has them and SetSpanVector allows them.
 bool UseEightLanes();
 
 // Where a world point lands on a width x height screen (pixel units, y down, pixel centres at
